@@ -1,0 +1,93 @@
+#include "FlameClasses.h"
+
+namespace {
+
+// Key colours of the built-in schemes as red, green, blue, alpha, coldest first. Schemes 3, 4 and
+// 5 are the red, orange and yellow of the colour menu; anything out of range gets the fallback.
+constexpr uint8_t kSchemes[6][5][4] = {
+    {{0, 0, 64, 0}, {0, 0, 128, 0}, {255, 100, 0, 150}, {255, 255, 150, 200}, {255, 255, 255, 255}},
+    {{0, 0, 64, 0}, {0, 0, 128, 0}, {255, 128, 0, 150}, {255, 255, 160, 200}, {255, 255, 255, 255}},
+    {{0, 0, 64, 0}, {0, 0, 128, 0}, {255, 140, 0, 150}, {255, 255, 160, 200}, {255, 255, 255, 255}},
+    {{0, 0, 0, 0},
+     {100, 0, 0, 100},
+     {255, 100, 0, 200},
+     {255, 255, 200, 255},
+     {255, 255, 255, 255}},
+    {{0, 0, 0, 0},
+     {100, 50, 0, 100},
+     {255, 128, 0, 200},
+     {255, 255, 200, 255},
+     {255, 255, 255, 255}},
+    {{0, 0, 0, 0},
+     {100, 70, 0, 100},
+     {255, 160, 0, 200},
+     {255, 255, 200, 255},
+     {255, 255, 255, 255}},
+};
+constexpr uint8_t kFallbackScheme[5][4] = {{25, 10, 0, 210},
+                                           {64, 16, 0, 180},
+                                           {255, 140, 0, 255},
+                                           {255, 255, 140, 255},
+                                           {255, 255, 255, 255}};
+
+constexpr int32_t Lerp(int32_t A, int32_t B, int32_t T, int32_t Len) {
+    return A + (B - A) * T / Len;
+}
+
+constexpr uint8_t AdjustColor(int32_t Value) {
+    return static_cast<uint8_t>(Value & 0xFF);
+}
+
+} // namespace
+
+void TFlame2D::SelectFlameColor(int32_t Index) {
+    UpdateColorPos();
+    SetAllColor(Index >= 0 && Index <= 5 ? kSchemes[Index] : kFallbackScheme);
+}
+
+void TFlame2D::SetAllColor(const uint8_t (&Keys)[5][4]) {
+    for (size_t k = 0; k < FColors.size(); ++k) {
+        FColors[k] = GLBGRA(Keys[k][0], Keys[k][1], Keys[k][2], Keys[k][3]);
+    }
+    MakePalette();
+}
+
+void TFlame2D::DefaultPalette() {
+    SelectFlameColor(0);
+}
+
+void TFlame2D::UpdateColorPos() {
+    FColorPos = {0, 256, 400, 500, MaxHeat};
+}
+
+void TFlame2D::SetTransparent(bool On) {
+    FTransparent = On;
+    MakePalette();
+}
+
+void TFlame2D::MakePalette() {
+    CalcPalette();
+}
+
+void TFlame2D::CalcPalette() {
+    for (int32_t k = 0; k < 4; ++k) {
+        const TGLBGRA from = FColors[k];
+        const TGLBGRA to = FColors[k + 1];
+        const int32_t n = FColorPos[k + 1] - FColorPos[k];
+        for (int32_t i = FColorPos[k]; i < FColorPos[k + 1]; ++i) {
+            const int32_t t = i - FColorPos[k];
+            SetColor(i, Lerp(from.Red, to.Red, t, n), Lerp(from.Green, to.Green, t, n),
+                     Lerp(from.Blue, to.Blue, t, n), Lerp(from.Alpha, to.Alpha, t, n));
+        }
+    }
+    const TGLBGRA last = FColors[4];
+    SetColor(MaxHeat, last.Red, last.Green, last.Blue, last.Alpha);
+}
+
+void TFlame2D::SetColor(int32_t Index, int32_t R, int32_t G, int32_t B, int32_t A) {
+    TGLBGRA& entry = FPalette[static_cast<size_t>(Index)];
+    entry.Blue = AdjustColor(B);
+    entry.Green = AdjustColor(G);
+    entry.Red = AdjustColor(R);
+    entry.Alpha = FTransparent ? AdjustColor(A) : 255;
+}

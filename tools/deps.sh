@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building (and, with "test", testing) the program needs.
+# Only missing packages are installed, so a second run changes nothing.
+set -euo pipefail
+
+build_pkgs=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libgl-dev libopenal-dev
+    libopenal1 qt6-qpa-plugins)
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb xauth
+    openbox xdotool x11-utils imagemagick sox libxfixes-dev desktop-file-utils appstream)
+
+want=("${build_pkgs[@]}")
+if [[ "${1:-}" == test ]]; then
+    want+=("${test_pkgs[@]}")
+fi
+
+missing=()
+for p in "${want[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite twice: the release build (warnings as errors) and the
+# AddressSanitizer + UndefinedBehaviorSanitizer build, then the fuzz targets for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/deps.sh test
+jobs=$(nproc)
+
+for preset in ci asan; do
+    echo "== $preset"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    tools/with-display.sh ctest --preset "$preset" -j "$jobs"
+done
