@@ -35,8 +35,8 @@ static_assert(offsetof(TWaveFormat, BitsPerSample) == 22);
 //
 // On success the format and size are set and data holds a block of exactly dataSize bytes from
 // malloc, which the caller releases with free (a null pointer when dataSize is 0). On failure
-// nothing is written to the outputs and nothing stays allocated. Memory is only ever allocated
-// for bytes that the input actually holds, however large a size it declares.
+// nothing is written to the outputs and nothing stays allocated. However large a size the
+// header declares, the block never grows more than 64 KiB beyond what the input really holds.
 bool LoadWaveFromStream(std::istream& stream, TWaveFormat& format, void*& data, int32_t& dataSize);
 
 // The same for a whole WAVE file held in memory, size bytes long. The block is read in place.
