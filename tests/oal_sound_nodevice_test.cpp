@@ -1,0 +1,33 @@
+#include <OALSound.h>
+
+#include <AL/alc.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A configuration whose only driver does not exist, read before the first OpenAL call: the
+// process then has no output device at all, as on a machine without sound.
+const bool kNoDevice = [] {
+    return setenv("ALSOFT_DRIVERS", "no-such-driver", 1) == 0 &&
+           setenv("ALSOFT_CONF", "/dev/null", 1) == 0;
+}();
+
+TEST(OALSoundWithoutDevice, EveryPrimitiveRunsSilently) {
+    ASSERT_TRUE(kNoDevice);
+    InitOpenAL();
+    EXPECT_EQ(alcGetCurrentContext(), nullptr);
+    TOALSound sound;
+    LoadSound(sound);
+    EXPECT_EQ(sound.Buffer, 0u);
+    EXPECT_EQ(sound.Source, 0u);
+    GainSound(sound, 0.5f);
+    PlaySound(sound);
+    StopSound(sound);
+    FreeOpenAL();
+    FreeOpenAL();
+    EXPECT_EQ(alcGetCurrentContext(), nullptr);
+}
+
+} // namespace
