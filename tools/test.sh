@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 tools/deps.sh test
 jobs=$(nproc)
 
-for preset in ci asan; do
+for preset in ci asan fuzz; do
     echo "== $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
