@@ -1,0 +1,171 @@
+#include "IniDocument.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && isBlank(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return asciiLower(x) == asciiLower(y);
+           });
+}
+
+std::optional<std::string_view> sectionName(std::string_view line) {
+    const std::string_view t = trimmed(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']') {
+        return std::nullopt;
+    }
+    return trimmed(t.substr(1, t.size() - 2));
+}
+
+struct Entry {
+    std::string_view key;
+    std::string_view value;
+};
+
+std::optional<Entry> entry(std::string_view line) {
+    const std::string_view t = trimmed(line);
+    if (t.empty() || t.front() == ';' || t.front() == '#') {
+        return std::nullopt;
+    }
+    const size_t eq = t.find('=');
+    if (eq == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view key = trimmed(t.substr(0, eq));
+    if (key.empty()) {
+        return std::nullopt;
+    }
+    return Entry{key, trimmed(t.substr(eq + 1))};
+}
+
+bool isBlankLine(const std::string& line) {
+    return trimmed(line).empty();
+}
+
+// Appending rather than chaining operator+ avoids a false -Wrestrict warning from GCC 12.
+std::string joined(std::string_view a, std::string_view b, std::string_view c) {
+    std::string s;
+    s.reserve(a.size() + b.size() + c.size());
+    s.append(a).append(b).append(c);
+    return s;
+}
+
+// The end of the lines without the blank lines at their end.
+std::vector<std::string>::const_iterator contentEnd(const std::vector<std::string>& lines) {
+    auto end = lines.end();
+    while (end != lines.begin() && isBlankLine(*(end - 1))) {
+        --end;
+    }
+    return end;
+}
+
+} // namespace
+
+IniDocument IniDocument::parse(std::string_view text) {
+    IniDocument doc;
+    std::vector<std::string>* target = &doc.m_preamble;
+    while (!text.empty()) {
+        const size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        while (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (const auto name = sectionName(line)) {
+            doc.m_sections.push_back(Section{std::string(*name), std::string(line), {}});
+            target = &doc.m_sections.back().lines;
+        } else {
+            target->emplace_back(line);
+        }
+    }
+    return doc;
+}
+
+const IniDocument::Section* IniDocument::findSection(std::string_view name) const {
+    const auto it = std::find_if(m_sections.begin(), m_sections.end(),
+                                 [name](const Section& s) { return sameName(s.name, name); });
+    return it == m_sections.end() ? nullptr : &*it;
+}
+
+IniDocument::Section* IniDocument::findSection(std::string_view name) {
+    return const_cast<Section*>(std::as_const(*this).findSection(name));
+}
+
+std::optional<std::string> IniDocument::value(std::string_view section,
+                                              std::string_view key) const {
+    const Section* s = findSection(section);
+    if (!s) {
+        return std::nullopt;
+    }
+    for (const std::string& line : s->lines) {
+        const auto e = entry(line);
+        if (e && sameName(e->key, key)) {
+            return std::string(e->value);
+        }
+    }
+    return std::nullopt;
+}
+
+void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    Section* s = findSection(section);
+    if (!s) {
+        m_sections.push_back(Section{std::string(section), joined("[", section, "]"), {}});
+        s = &m_sections.back();
+    }
+    for (std::string& line : s->lines) {
+        const auto e = entry(line);
+        if (e && sameName(e->key, key)) {
+            line = joined(e->key, "=", value);
+            return;
+        }
+    }
+    const auto end = contentEnd(s->lines);
+    s->lines.insert(s->lines.begin() + (end - s->lines.cbegin()), joined(key, "=", value));
+}
+
+std::string IniDocument::text() const {
+    std::string out;
+    const auto appendPart = [&out](const std::string* header,
+                                   const std::vector<std::string>& lines) {
+        const auto end = contentEnd(lines);
+        if (!header && end == lines.begin()) {
+            return;
+        }
+        if (!out.empty()) {
+            out += '\n';
+        }
+        if (header) {
+            out += *header;
+            out += '\n';
+        }
+        for (auto it = lines.begin(); it != end; ++it) {
+            out += *it;
+            out += '\n';
+        }
+    };
+    appendPart(nullptr, m_preamble);
+    for (const Section& s : m_sections) {
+        appendPart(&s.header, s.lines);
+    }
+    return out;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An INI text held line by line, so that rewriting it changes only the entries that were set.
+//
+// Reading: lines end at "\n"; "\r" at the end of a line is dropped, so CR LF text reads like LF
+// text.
+// After blanks (space, tab, CR, VT, FF) are dropped from both ends, a line "[name]" starts the
+// section "name" (blanks inside the brackets dropped too); a line starting with ";" or "#" is a
+// comment; a line with a "=" after a non-empty key is an entry "key=value", key and value
+// without surrounding blanks. Every other line (text without "=", NUL bytes, binary garbage)
+// is kept as it stands but means nothing. Section and key names match without regard to ASCII
+// letter case; when a name occurs twice, the first occurrence is the one read and updated.
+//
+// Writing: every line ends with "\n", the last one too. Blank lines at the end of the text
+// before the first section and at the end of each section are dropped, and exactly one empty
+// line separates the parts, so writing a parsed text and parsing it again gives the same text.
+class IniDocument {
+public:
+    static IniDocument parse(std::string_view text);
+
+    // The value of key in section, or nothing when the section or the key is missing.
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+
+    // An existing entry keeps its line and its key's spelling and gets the new value; a missing
+    // key is added after the last non-blank line of its section; a missing section is added at
+    // the end of the text.
+    void setValue(std::string_view section, std::string_view key, std::string_view value);
+
+    std::string text() const;
+
+private:
+    struct Section {
+        std::string name;
+        std::string header;
+        std::vector<std::string> lines;
+    };
+
+    Section* findSection(std::string_view name);
+    const Section* findSection(std::string_view name) const;
+
+    std::vector<std::string> m_preamble;
+    std::vector<Section> m_sections;
+};

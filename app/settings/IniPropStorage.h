@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// One control property kept in the settings file, read and assigned as an integer.
+//
+// What the store relies on: Get gives the control's current value (a check mark as 1 or 0).
+// Set receives the stored integer as read, any 32-bit value; the control makes it valid: a
+// slider clamps it to its range and runs its change handler only when its position really
+// changes; a check mark takes any non-zero value as checked and runs no click handler, and
+// checking a radio item unchecks the others of its group.
+struct TStoredProperty {
+    std::string Key;
+    std::function<int32_t()> Get;
+    std::function<void(int32_t)> Set;
+};
+
+// Keeps control properties in one section of an INI file: restored once at start-up, saved
+// once at close.
+//
+// Restore reads the file and assigns every property in order. A stored value that is not a
+// whole decimal number gives 0; a missing file, section or key gives the property's current
+// value, read just before it is assigned (so a radio item unchecked by an earlier one in the
+// list stays unchecked). A file that exists but cannot be read assigns nothing and leaves the
+// store unrestored, so the file is never overwritten.
+//
+// Save, allowed only after a completed Restore, reads the file again, sets every property's
+// current value in it and replaces the whole file in one step; other sections, keys and
+// comments are carried over. A failure leaves the old file as it was and returns false.
+class TIniPropStorage {
+public:
+    TIniPropStorage(std::string FileName, std::string IniSection,
+                    std::vector<TStoredProperty> Properties);
+
+    void Restore();
+    bool Save();
+    bool Restored() const { return FRestored; }
+
+private:
+    std::string FFileName;
+    std::string FIniSection;
+    std::vector<TStoredProperty> FProperties;
+    bool FRestored = false;
+};

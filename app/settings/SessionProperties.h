@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// One stored property of the main window: a control's name and the name of its property.
+struct TSessionProperty {
+    std::string_view Component;
+    std::string_view Property;
+
+    // The key in the settings file: "Component_Property", with the case as declared.
+    std::string key() const { return std::string(Component) + "_" + std::string(Property); }
+};
+
+// The main window's stored settings, in the order they are restored and saved.
+inline constexpr std::array<TSessionProperty, 8> FormSettingsSessionProperties{{
+    {"MenuOrange", "Checked"},
+    {"MenuRed", "Checked"},
+    {"MenuYellow", "Checked"},
+    {"TrackBarBurningRate", "Position"},
+    {"TrackBarFlameDecay", "Position"},
+    {"TrackBarFlameWidth", "Position"},
+    {"TrackBarSoundVolume", "Position"},
+    {"MenuMute", "Checked"},
+}};
+
+// The settings file's section for the main window: the names of its owners, outermost first,
+// the application object (which has no name) given by its class name.
+inline constexpr std::string_view FormSettingsSection = "TApplication.FormSettings";

@@ -1,0 +1,158 @@
+#include "SettingsFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string_view fileName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows symbolic links at path to the name that is to be replaced; the last one need not
+// exist yet. Gives nothing for a loop of links.
+std::optional<std::string> linkTarget(std::string path) {
+    constexpr int maxLinks = 40;
+    for (int hop = 0; hop < maxLinks; ++hop) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return path;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size()) {
+            return std::nullopt;
+        }
+        target.resize(static_cast<size_t>(n));
+        path = target.front() == '/' ? target : folderOf(path) + "/" + target;
+    }
+    return std::nullopt;
+}
+
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+mode_t newFileMode(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+        return st.st_mode & 07777;
+    }
+    // umask can only be read by setting it; the program has a single thread, so putting it
+    // back at once is safe.
+    const mode_t mask = umask(022);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+void syncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+} // namespace
+
+std::string settingsFilePath(std::optional<std::string_view> home,
+                             std::string_view executablePath) {
+    std::string path(home.value_or(""));
+    if (path.empty() || path.back() != '/') {
+        path += '/';
+    }
+    path += '.';
+    path += fileName(executablePath);
+    return path;
+}
+
+std::string settingsFilePath(std::string_view executablePath) {
+    const char* home = std::getenv("HOME");
+    return settingsFilePath(home ? std::optional<std::string_view>(home) : std::nullopt,
+                            executablePath);
+}
+
+SettingsFileContents readSettingsFile(const std::string& path) {
+    using Status = SettingsFileContents::Status;
+    // O_NONBLOCK keeps a named pipe at the path from blocking the open; the check below
+    // then refuses it.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        return {missing ? Status::Missing : Status::Unreadable, {}};
+    }
+    SettingsFileContents result{Status::Unreadable, {}};
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::size_t>(st.st_size) <= MaxSettingsFileSize) {
+        // Read one byte past the limit so that a file that grew since fstat is caught.
+        std::string text(MaxSettingsFileSize + 1, '\0');
+        std::size_t size = 0;
+        bool failed = false;
+        while (size < text.size()) {
+            const ssize_t n = read(fd, text.data() + size, text.size() - size);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                failed = true;
+                break;
+            }
+            if (n == 0) {
+                break;
+            }
+            size += static_cast<std::size_t>(n);
+        }
+        if (!failed && size <= MaxSettingsFileSize) {
+            text.resize(size);
+            result = {Status::Read, std::move(text)};
+        }
+    }
+    close(fd);
+    return result;
+}
+
+bool writeSettingsFile(const std::string& path, std::string_view text) {
+    const std::optional<std::string> target = linkTarget(path);
+    if (!target) {
+        return false;
+    }
+    const std::string folder = folderOf(*target);
+    std::string temp = folder + "/." + std::string(fileName(*target)) + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = fchmod(fd, newFileMode(*target)) == 0 && writeAll(fd, text) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp.c_str(), target->c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The settings file on disk: where it lives, reading it whole, and replacing it whole.
+
+// "<home>/.<name of the executable>", with "/" between unless home already ends with one. With
+// no home (or an empty one) the file is "/.<name>".
+std::string settingsFilePath(std::optional<std::string_view> home, std::string_view executablePath);
+
+// The same, with home taken from the environment variable HOME.
+std::string settingsFilePath(std::string_view executablePath);
+
+// Larger settings files are not ours: they are treated as unreadable and so never overwritten.
+inline constexpr std::size_t MaxSettingsFileSize = 1024 * 1024;
+
+struct SettingsFileContents {
+    enum class Status { Missing, Read, Unreadable };
+    Status status = Status::Missing;
+    std::string text;
+};
+
+// Missing: no file at the path (or a component of the path is not a folder).
+// Unreadable: anything there that cannot be read whole as a regular file of at most
+// MaxSettingsFileSize bytes: no permission, a folder, a device or pipe, an I/O error, too large.
+SettingsFileContents readSettingsFile(const std::string& path);
+
+// Replaces the file with text so that it holds either its old contents or the new ones, whatever
+// fails: the text goes to a new file beside it, is flushed to disk, and the new file is renamed
+// over the old one. A symbolic link at the path stays, and the file it leads to is the one
+// replaced. The new file keeps the old one's permission bits; a file created anew gets 0666
+// less the umask. Returns false, leaving no temporary file behind, when anything fails.
+bool writeSettingsFile(const std::string& path, std::string_view text);

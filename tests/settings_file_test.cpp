@@ -1,0 +1,304 @@
+#include "settings_test_support.h"
+
+#include <SettingsFile.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace settings_test;
+
+namespace {
+
+struct PathCase {
+    std::optional<std::string> home;
+    std::string executable;
+    std::string path;
+};
+
+TEST(SettingsFilePath, HiddenFileNamedAfterExecutable) {
+    const PathCase cases[] = {
+        {"/home/ann", "/usr/bin/cindrova", "/home/ann/.cindrova"},
+        {"/home/ann/", "/usr/bin/cindrova", "/home/ann/.cindrova"},
+        {"/", "/usr/bin/cindrova", "/.cindrova"},
+        {std::nullopt, "/usr/bin/cindrova", "/.cindrova"},
+        {"", "/usr/bin/cindrova", "/.cindrova"},
+        {"/home/ann", "cindrova", "/home/ann/.cindrova"},
+        {"/home/ann", "./build/cindrova.bin", "/home/ann/.cindrova.bin"},
+        {"relative/home", "/opt/x/fire", "relative/home/.fire"},
+    };
+    for (const PathCase& c : cases) {
+        EXPECT_EQ(settingsFilePath(c.home, c.executable), c.path)
+            << "HOME=" << c.home.value_or("(unset)") << " executable " << c.executable;
+    }
+}
+
+// Sets or unsets HOME for one test and puts the old value back.
+class HomeVariable {
+public:
+    explicit HomeVariable(const char* value) {
+        if (const char* old = std::getenv("HOME")) {
+            m_old = old;
+        }
+        value ? setenv("HOME", value, 1) : unsetenv("HOME");
+    }
+    ~HomeVariable() { m_old ? setenv("HOME", m_old->c_str(), 1) : unsetenv("HOME"); }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+TEST(SettingsFilePath, TakesHomeFromTheEnvironment) {
+    {
+        HomeVariable home("/home/bob");
+        EXPECT_EQ(settingsFilePath("/usr/bin/cindrova"), "/home/bob/.cindrova");
+    }
+    HomeVariable unset(nullptr);
+    EXPECT_EQ(settingsFilePath("/usr/bin/cindrova"), "/.cindrova");
+}
+
+// A settings path that exists but cannot be read: nothing is restored, the store stays
+// unrestored, and closing leaves the path exactly as it was.
+struct UnreadableCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    bool needsPermissions;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnreadableFile : public testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableFile, RestoresNothingAndIsNotOverwritten) {
+    const UnreadableCase& c = GetParam();
+    if (c.needsPermissions && runningAsRoot()) {
+        GTEST_SKIP() << "running as root, where file permissions do not stop reading; the "
+                        "other unreadable cases still run";
+    }
+    TempFolder home;
+    const std::string path = home.file(".cindrova");
+    c.make(path);
+    // Only a regular file's bytes can be compared; opening a pipe to read it would block.
+    const auto bytes = [&path] {
+        return fs::is_regular_file(path) ? readBytes(path) : std::nullopt;
+    };
+    const auto before = bytes();
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+
+    Controls controls;
+    TIniPropStorage storage = makeStorage(path, controls);
+    storage.Restore();
+    EXPECT_TRUE(controls.received.empty());
+    EXPECT_FALSE(storage.Restored());
+    EXPECT_FALSE(storage.Save());
+
+    struct stat after {};
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, st.st_ino);
+    EXPECT_EQ(after.st_mode, st.st_mode);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(home.names(), std::vector<std::string>{".cindrova"});
+}
+
+const std::string Stored = "[TApplication.FormSettings]\nMenuMute_Checked=1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnreadableFile,
+    testing::Values(UnreadableCase{"Folder",
+                                   [](const std::string& p) {
+                                       fs::create_directory(p);
+                                       writeBytes(p + "/inside", "x");
+                                   },
+                                   false},
+                    UnreadableCase{"LargerThanTheLimit",
+                                   [](const std::string& p) {
+                                       writeBytes(p,
+                                                  Stored + std::string(MaxSettingsFileSize, ';'));
+                                   },
+                                   false},
+                    UnreadableCase{"NamedPipe",
+                                   [](const std::string& p) { mkfifo(p.c_str(), 0644); }, false},
+                    UnreadableCase{"NoReadPermission",
+                                   [](const std::string& p) {
+                                       writeBytes(p, Stored);
+                                       chmod(p.c_str(), 0);
+                                   },
+                                   true}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+
+TEST(SettingsFile, FileOfExactlyTheLimitIsRead) {
+    TempFolder home;
+    const std::string path = home.file(".cindrova");
+    const std::string padding(MaxSettingsFileSize - Stored.size() - 1, ';');
+    writeBytes(path, Stored + padding + "\n");
+    ASSERT_EQ(fs::file_size(path), MaxSettingsFileSize);
+    Controls controls;
+    TIniPropStorage storage = makeStorage(path, controls);
+    storage.Restore();
+    EXPECT_TRUE(storage.Restored());
+    EXPECT_TRUE(controls.mute);
+}
+
+TEST(SettingsFile, MissingHomeFolderFailsQuietly) {
+    TempFolder home;
+    const std::string path = home.file("gone/.cindrova");
+    Controls controls;
+    TIniPropStorage storage = makeStorage(path, controls);
+    storage.Restore();
+    EXPECT_TRUE(storage.Restored());
+    EXPECT_FALSE(storage.Save());
+    EXPECT_TRUE(home.names().empty());
+}
+
+TEST(SettingsFile, ReadOnlyHomeKeepsTheOldFile) {
+    if (runningAsRoot()) {
+        GTEST_SKIP() << "running as root, where a read-only folder can still be written; "
+                        "WriteFailingMidwayKeepsTheOldFile covers a failed save";
+    }
+    TempFolder home;
+    const std::string path = home.file(".cindrova");
+    writeBytes(path, Stored);
+    Controls controls;
+    TIniPropStorage storage = makeStorage(path, controls);
+    storage.Restore();
+    controls.mute = false;
+    ASSERT_EQ(chmod(home.path().c_str(), 0555), 0);
+    EXPECT_FALSE(storage.Save());
+    chmod(home.path().c_str(), 0755);
+    EXPECT_EQ(readBytes(path), Stored);
+    EXPECT_EQ(home.names(), std::vector<std::string>{".cindrova"});
+}
+
+// Caps the size of any file this process writes (as a full disk would stop it), whoever the
+// process runs as; the write past the cap fails instead of raising SIGXFSZ.
+class FileSizeCap {
+public:
+    explicit FileSizeCap(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit cap = m_old;
+        cap.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &cap);
+    }
+    ~FileSizeCap() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST(SettingsFile, WriteFailingMidwayKeepsTheOldFile) {
+    TempFolder home;
+    const std::string path = home.file(".cindrova");
+    const std::string old = "[Mine]\nkeep=this\n";
+    writeBytes(path, old);
+    Controls controls;
+    TIniPropStorage storage = makeStorage(path, controls);
+    storage.Restore();
+    bool saved = true;
+    {
+        // Enough for part of the new text, not all of it.
+        FileSizeCap cap(old.size() + 40);
+        saved = storage.Save();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(home.names(), std::vector<std::string>{".cindrova"}) << "temporary file left";
+    // Once there is room again the save goes through.
+    EXPECT_TRUE(storage.Save());
+    EXPECT_EQ(readBytes(path), old + "\n" + FirstRunFile);
+}
+
+TEST(SettingsFile, SymbolicLinkStaysAndItsTargetIsReplaced) {
+    TempFolder home;
+    fs::create_directory(home.path() / "config");
+    const std::string link = home.file(".cindrova");
+    const std::string target = home.file("config/fire.ini");
+    writeBytes(target, "[Mine]\nkeep=this\n");
+    fs::create_symlink("config/fire.ini", link);
+
+    Controls controls;
+    TIniPropStorage storage = makeStorage(link, controls);
+    storage.Restore();
+    ASSERT_TRUE(storage.Save());
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "config/fire.ini");
+    EXPECT_EQ(readBytes(target), "[Mine]\nkeep=this\n\n" + FirstRunFile);
+    const std::vector<std::string> left{"fire.ini"};
+    std::vector<std::string> inConfig;
+    for (const auto& e : fs::directory_iterator(home.path() / "config")) {
+        inConfig.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(inConfig, left);
+}
+
+TEST(SettingsFile, DanglingLinkCreatesItsTarget) {
+    TempFolder home;
+    const std::string link = home.file(".cindrova");
+    fs::create_symlink(home.file("elsewhere.ini"), link);
+    Controls controls;
+    TIniPropStorage storage = makeStorage(link, controls);
+    storage.Restore();
+    EXPECT_TRUE(storage.Restored());
+    ASSERT_TRUE(storage.Save());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readBytes(home.file("elsewhere.ini")), FirstRunFile);
+}
+
+TEST(SettingsFile, LinkLoopFailsQuietly) {
+    TempFolder home;
+    const std::string link = home.file(".cindrova");
+    fs::create_symlink(".other", link);
+    fs::create_symlink(".cindrova", home.file(".other"));
+    Controls controls;
+    TIniPropStorage storage = makeStorage(link, controls);
+    storage.Restore();
+    EXPECT_TRUE(controls.received.empty());
+    EXPECT_FALSE(storage.Save());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), ".other");
+}
+
+TEST(SettingsFile, PermissionBitsAreKept) {
+    TempFolder home;
+    const std::string path = home.file(".cindrova");
+    writeBytes(path, Stored);
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    Controls controls;
+    TIniPropStorage storage = makeStorage(path, controls);
+    storage.Restore();
+    ASSERT_TRUE(storage.Save());
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(SettingsFile, NewFileFollowsTheUmask) {
+    TempFolder home;
+    const std::string path = home.file(".cindrova");
+    const mode_t old = umask(027);
+    Controls controls;
+    TIniPropStorage storage = makeStorage(path, controls);
+    storage.Restore();
+    const bool saved = storage.Save();
+    umask(old);
+    ASSERT_TRUE(saved);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+} // namespace
