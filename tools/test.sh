@@ -11,5 +11,5 @@ for preset in ci asan fuzz; do
     echo "== $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
-    tools/with-display.sh ctest --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
 done

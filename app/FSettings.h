@@ -1,0 +1,61 @@
+#pragma once
+
+#include <FlameClasses.h>
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+
+class QMenuBar;
+class TOpenGLControl;
+
+// The main window: it owns the whole fire, from the flame simulation to the surface it is drawn
+// on, and runs the frame loop whenever the event queue has nothing else to do.
+class TFormSettings final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TFormSettings(QWidget* Parent = nullptr);
+    ~TFormSettings() override;
+
+    void FormCreate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void OnAppIdle(QObject* Sender, bool& Done);
+    void OpenGLControlPaint(QObject* Sender);
+    void UpdateAnimation(float Seconds);
+
+    void MakeGLContext(QWidget* AParent);
+    void ReleaseGLContext();
+
+    void CreateTexture(int32_t Width, int32_t Height);
+    void FreeTexture();
+    void UpdateTexture();
+    uint32_t CreateGLTexture(int32_t Width, int32_t Height, const TGLBGRA* Pixels);
+    void UpdateGLTexture(uint32_t TextureId, int32_t Width, int32_t Height, const TGLBGRA* Pixels);
+    void Render();
+    void BlendGLRender(bool Enable);
+
+private:
+    friend class FormSettingsTest;
+
+    void ApplicationIdle();
+    void OpenGLControlExposeChange(QObject* Sender);
+
+    QMenuBar* MainMenu = nullptr;
+
+    uint32_t FTextureId = 0;
+    std::unique_ptr<TGLBGRA[]> FPixels;
+    int32_t FTextureWidth = 0;
+    int32_t FTextureHeight = 0;
+    TOpenGLControl* OpenGLControl = nullptr;
+    std::unique_ptr<TFlame2D> FFlame;
+
+    // The widget that holds the surface's native window in the client area.
+    QWidget* FOpenGLContainer = nullptr;
+    // A zero-interval timer fires whenever the event queue has run empty: the idle hook.
+    QTimer FIdleTimer;
+};
+
+extern TFormSettings* FormSettings;

@@ -1,0 +1,141 @@
+#include "OpenGLControl.h"
+
+#include <QExposeEvent>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QTimerEvent>
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+uint32_t SteadyMilliseconds() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+} // namespace
+
+TOpenGLControl::TOpenGLControl() : FTick(SteadyMilliseconds) {
+    setSurfaceType(QSurface::OpenGLSurface);
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    if (format.depthBufferSize() < 1) {
+        format.setDepthBufferSize(24);
+    }
+    setFormat(format);
+}
+
+// The context goes first, while its window still exists; everything made in it goes with it.
+TOpenGLControl::~TOpenGLControl() = default;
+
+void TOpenGLControl::Invalidate() {
+    if (FPainting || !isExposed()) {
+        return;
+    }
+    FInvalidated = true;
+    if (!FPaintTimer.isActive()) {
+        FPaintTimer.start(0, this);
+    }
+}
+
+void TOpenGLControl::SwapBuffers() {
+    FContext->swapBuffers(this);
+}
+
+void TOpenGLControl::SetTickSource(TTickSource Tick) {
+    FTick = std::move(Tick);
+}
+
+bool TOpenGLControl::event(QEvent* Event) {
+    if (Event->type() == QEvent::UpdateRequest) {
+        Paint();
+        return true;
+    }
+    return QWindow::event(Event);
+}
+
+void TOpenGLControl::timerEvent(QTimerEvent* Event) {
+    if (Event->timerId() != FPaintTimer.timerId()) {
+        QWindow::timerEvent(Event);
+        return;
+    }
+    if (!FInvalidated || !isExposed()) {
+        FPaintTimer.stop();
+        return;
+    }
+    FInvalidated = false;
+    Paint();
+}
+
+void TOpenGLControl::exposeEvent(QExposeEvent*) {
+    const bool exposed = isExposed();
+    if (exposed) {
+        Invalidate();
+    }
+    if (exposed != FWasExposed) {
+        FWasExposed = exposed;
+        if (OnExposeChange) {
+            OnExposeChange(this);
+        }
+    }
+}
+
+void TOpenGLControl::mouseMoveEvent(QMouseEvent* Event) {
+    if (OnMouseMove) {
+        const QPointF at = Event->position();
+        OnMouseMove(this, Event->modifiers(), static_cast<int32_t>(std::floor(at.x())),
+                    static_cast<int32_t>(std::floor(at.y())));
+    }
+}
+
+void TOpenGLControl::mouseDoubleClickEvent(QMouseEvent*) {
+    if (OnDblClick) {
+        OnDblClick(this);
+    }
+}
+
+void TOpenGLControl::Paint() {
+    FPainting = true;
+    UpdateFrameTime();
+    if (MakeCurrent()) {
+        const qreal ratio = devicePixelRatio();
+        glViewport(0, 0, static_cast<GLsizei>(std::lround(width() * ratio)),
+                   static_cast<GLsizei>(std::lround(height() * ratio)));
+        if (OnPaint) {
+            OnPaint(this);
+        }
+    }
+    FPainting = false;
+}
+
+// The first paint reports 0 and a tick that went backwards reports 1, so the time handed to the
+// animation is never negative. A paint whose context cannot be made current still moves the
+// previous tick on, so its time is not carried over to the next frame.
+void TOpenGLControl::UpdateFrameTime() {
+    const uint32_t tick = FTick();
+    if (FLastFrameTime == 0) {
+        FLastFrameTime = tick;
+    }
+    FFrameDiffTime = static_cast<int32_t>(tick - FLastFrameTime);
+    if (FFrameDiffTime < 0) {
+        FFrameDiffTime = 1;
+    }
+    FLastFrameTime = tick;
+}
+
+// The context comes into being with the first paint, when the window has its native handle.
+bool TOpenGLControl::MakeCurrent() {
+    if (!FContext) {
+        FContext = std::make_unique<QOpenGLContext>();
+        FContext->setFormat(requestedFormat());
+        FContext->create();
+    }
+    return FContext->makeCurrent(this);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QWindow>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QOpenGLContext;
+
+// The surface the fire is drawn on: a native window with a double-buffered OpenGL context of its
+// own. A finished frame goes to the screen straight from the back buffer; a widget-based surface
+// would draw every frame offscreen and copy it once more, which costs two thirds of the frame
+// rate on a software renderer. The main window embeds it with QWidget::createWindowContainer.
+//
+// A paint measures the time since the previous paint, makes the context current, sets the
+// viewport to the whole surface and calls OnPaint, which draws and calls SwapBuffers.
+class TOpenGLControl final : public QWindow {
+    Q_OBJECT
+
+public:
+    using TNotifyEvent = std::function<void(QObject* Sender)>;
+    using TMouseMoveEvent =
+        std::function<void(QObject* Sender, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y)>;
+    // A millisecond tick; it may wrap around and may go backwards.
+    using TTickSource = std::function<uint32_t()>;
+
+    TOpenGLControl();
+    ~TOpenGLControl() override;
+
+    // Requests a paint; ignored inside the surface's own paint and while it is not exposed.
+    void Invalidate();
+    // Shows the back buffer; the frame is on its way to the screen when this returns.
+    void SwapBuffers();
+    // Whole milliseconds between the start of the previous paint and the start of the latest.
+    int32_t FrameDiffTimeInMSecs() const { return FFrameDiffTime; }
+    void SetTickSource(TTickSource Tick);
+
+    TNotifyEvent OnPaint;
+    TMouseMoveEvent OnMouseMove;
+    TNotifyEvent OnDblClick;
+    // Called when the surface becomes exposed or stops being exposed (minimized, hidden).
+    TNotifyEvent OnExposeChange;
+
+protected:
+    bool event(QEvent* Event) override;
+    void timerEvent(QTimerEvent* Event) override;
+    void exposeEvent(QExposeEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+
+private:
+    void Paint();
+    void UpdateFrameTime();
+    bool MakeCurrent();
+
+    std::unique_ptr<QOpenGLContext> FContext;
+    TTickSource FTick;
+    uint32_t FLastFrameTime = 0;
+    int32_t FFrameDiffTime = 0;
+    // Delivers requested paints: it keeps running while paints are requested, one paint per turn
+    // of the event loop, and stops at the first turn without a request. Qt's own update requests
+    // would hold every frame back by several milliseconds and register a new timer each time.
+    QBasicTimer FPaintTimer;
+    bool FInvalidated = false;
+    bool FPainting = false;
+    bool FWasExposed = false;
+};

@@ -1,0 +1,115 @@
+// The baseline of the frame-rate benchmark: a bare Xlib + GLX window that draws the same
+// textured, alpha-blended quad as the program, with the same state and the same texture upload
+// each frame, and does nothing else. Prints the frames per second it reached.
+// Usage: bare_quad_bench WIDTH HEIGHT SECONDS
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+int main(int argc, char* argv[]) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s WIDTH HEIGHT SECONDS\n", argv[0]);
+        return 2;
+    }
+    const int width = std::atoi(argv[1]);
+    const int height = std::atoi(argv[2]);
+    const double seconds = std::atof(argv[3]);
+
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE, 24, None};
+    XVisualInfo* visual = glXChooseVisual(display, DefaultScreen(display), attributes);
+    if (visual == nullptr) {
+        std::fprintf(stderr, "no visual\n");
+        return 1;
+    }
+    const Window root = RootWindow(display, visual->screen);
+    XSetWindowAttributes settings{};
+    settings.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
+    settings.event_mask = StructureNotifyMask | ExposureMask;
+    const Window window = XCreateWindow(
+        display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+        visual->depth, InputOutput, visual->visual, CWColormap | CWEventMask, &settings);
+    XMapWindow(display, window);
+    for (XEvent event;;) {
+        XNextEvent(display, &event);
+        if (event.type == MapNotify) {
+            break;
+        }
+    }
+    GLXContext context = glXCreateContext(display, visual, nullptr, True);
+    glXMakeCurrent(display, window, context);
+    glViewport(0, 0, width, height);
+
+    // A flame-like picture: hot and opaque at the bottom, fading out toward the top.
+    std::vector<unsigned char> pixels(256 * 256 * 4);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            unsigned char* p = &pixels[static_cast<size_t>((y * 256 + x) * 4)];
+            const int heat = 255 - y;
+            p[0] = static_cast<unsigned char>(heat / 4);
+            p[1] = static_cast<unsigned char>(heat / 2);
+            p[2] = static_cast<unsigned char>(heat);
+            p[3] = static_cast<unsigned char>((heat * (x % 64)) / 64);
+        }
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, 256, 256, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    long frames = 0;
+    double elapsed = 0.0;
+    while (elapsed < seconds) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glCullFace(GL_FRONT);
+        glEnable(GL_CULL_FACE);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 256, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex3f(-1.0f, -1.0f, -1.0f);
+        glTexCoord2f(0.0f, 0.7f);
+        glVertex3f(-1.0f, 1.0f, -1.0f);
+        glTexCoord2f(1.0f, 0.7f);
+        glVertex3f(1.0f, 1.0f, -1.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex3f(1.0f, -1.0f, -1.0f);
+        glEnd();
+        glXSwapBuffers(display, window);
+        ++frames;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    std::printf("%.1f\n", static_cast<double>(frames) / elapsed);
+
+    glXMakeCurrent(display, None, nullptr);
+    glXDestroyContext(display, context);
+    XDestroyWindow(display, window);
+    XFree(visual);
+    XCloseDisplay(display);
+    return 0;
+}

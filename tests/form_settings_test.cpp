@@ -1,0 +1,278 @@
+// The main window on a real X display with Mesa: what it shows on the screen, how its frame loop
+// runs and when it rests.
+#include <FSettings.h>
+#include <OpenGLControl.h>
+
+#include "GLDriverPin.h"
+
+#include <QDialog>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Brightness of one row band of a picture, 0 to 255.
+double meanBrightness(const QImage& picture, int top, int bottom) {
+    double sum = 0.0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            sum += (qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3.0;
+        }
+    }
+    return sum / (double(bottom - top) * picture.width());
+}
+
+// The largest distance of any channel of any pixel from the expected colour.
+int largestDeviation(const QImage& picture, QColor expected) {
+    int largest = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(pixel) - expected.red()),
+                                std::abs(qGreen(pixel) - expected.green()),
+                                std::abs(qBlue(pixel) - expected.blue())});
+        }
+    }
+    return largest;
+}
+
+bool xdotool(const QStringList& arguments) {
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+} // namespace
+
+class FormSettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase() { pinLoadedGLDrivers(); }
+
+    void init() {
+        m_paints = 0;
+        m_first = {};
+        m_form = std::make_unique<TFormSettings>();
+        TOpenGLControl* control = m_form->OpenGLControl;
+        // Watch every frame right after the window has drawn and shown it.
+        control->OnPaint = [this, control, paint = control->OnPaint](QObject* Sender) {
+            paint(Sender);
+            if (++m_paints == 1) {
+                m_first = {presented(), control->FrameDiffTimeInMSecs(),
+                           m_form->FFlame->StepCount()};
+            }
+            m_lastDifference = control->FrameDiffTimeInMSecs();
+        };
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QTRY_VERIFY(m_paints >= 1);
+    }
+
+    void cleanup() { m_form.reset(); }
+
+    void startsAsDesigned() {
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Cindrova"));
+        QVERIFY(m_form->windowState() & Qt::WindowMaximized);
+        QVERIFY(m_form->menuBar() != nullptr);
+        m_form->showNormal();
+        QTRY_COMPARE(m_form->size(), QSize(800, 633));
+    }
+
+    void firstFrameIsBlackAndAdvancesNothing() {
+        QCOMPARE(m_first.difference, 0);
+        QCOMPARE(m_first.steps, uint64_t{0});
+        QVERIFY(!m_first.picture.isNull());
+        QCOMPARE(largestDeviation(m_first.picture, Qt::black), 0);
+    }
+
+    void fireBurnsUprightFromTheBottom() {
+        const uint64_t steps = m_form->FFlame->StepCount();
+        QTest::qWait(700);
+        QVERIFY(m_form->FFlame->StepCount() > steps);
+        const QImage picture = presented();
+        const int h = picture.height();
+
+        // The seed row lies just above the bottom edge of the picture: the brightest band.
+        int brightestRow = 0;
+        double brightest = -1.0;
+        for (int y = 0; y < h; ++y) {
+            const double b = meanBrightness(picture, y, y + 1);
+            if (b > brightest) {
+                brightest = b;
+                brightestRow = y;
+            }
+        }
+        QVERIFY2(brightestRow > h * 8 / 10, qPrintable(QString::number(brightestRow)));
+
+        // Bright fire colours at the bottom: red leads, then green, then blue.
+        int fiery = 0;
+        const int bandTop = h * 8 / 10;
+        for (int y = bandTop; y < h; ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                if (qRed(pixel) >= 200 && qRed(pixel) >= qGreen(pixel) &&
+                    qGreen(pixel) >= qBlue(pixel)) {
+                    ++fiery;
+                }
+            }
+        }
+        QVERIFY2(fiery > (h - bandTop) * picture.width() / 20, qPrintable(QString::number(fiery)));
+
+        // Darker toward the top, band by band.
+        double below = meanBrightness(picture, h * 3 / 4, h);
+        for (int band = 2; band >= 0; --band) {
+            const double above = meanBrightness(picture, h * band / 4, h * (band + 1) / 4);
+            QVERIFY2(
+                above <= below,
+                qPrintable(QStringLiteral("band %1: %2 above %3").arg(band).arg(above).arg(below)));
+            below = above;
+        }
+        QVERIFY(meanBrightness(picture, 0, h / 4) * 4 < meanBrightness(picture, h * 3 / 4, h));
+    }
+
+    // Every heat value gets one colour, so the whole picture shows it blended over black.
+    void paletteColourIsBlendedByItsAlpha_data() {
+        QTest::addColumn<QColor>("entry");
+        QTest::addColumn<QColor>("shown");
+        QTest::addColumn<int>("tolerance");
+        QTest::newRow("alpha 0 is black") << QColor(255, 255, 255, 0) << QColor(Qt::black) << 0;
+        QTest::newRow("opaque, channels in place")
+            << QColor(250, 120, 10, 255) << QColor(250, 120, 10) << 0;
+        QTest::newRow("half alpha, half bright")
+            << QColor(200, 100, 50, 128) << QColor(100, 50, 25) << 2;
+    }
+
+    void paletteColourIsBlendedByItsAlpha() {
+        QFETCH(QColor, entry);
+        QFETCH(QColor, shown);
+        QFETCH(int, tolerance);
+        fillPalette(entry);
+        const int deviation = largestDeviation(nextPresented(), shown);
+        QVERIFY2(deviation <= tolerance, qPrintable(QString::number(deviation)));
+    }
+
+    void pictureFillsAnySurface_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("landscape") << QSize(500, 300);
+        QTest::newRow("portrait") << QSize(300, 640);
+        QTest::newRow("letterbox") << QSize(1000, 220);
+    }
+
+    void pictureFillsAnySurface() {
+        QFETCH(QSize, size);
+        m_form->showNormal();
+        m_form->resize(size);
+        QTRY_COMPARE(m_form->size(), size);
+        // The surface takes the whole client area but its one-pixel border.
+        const QRect client = m_form->centralWidget()->geometry();
+        const QSize surface = client.size() - QSize(2, 2);
+        QTRY_COMPARE(m_form->OpenGLControl->size(), surface);
+        fillPalette(Qt::white);
+        const QImage picture = nextPresented();
+        QCOMPARE(picture.size(), surface * m_form->OpenGLControl->devicePixelRatio());
+        QCOMPARE(largestDeviation(picture, Qt::white), 0);
+    }
+
+    void idleLoopRunsInsideAModalDialog() {
+        int paintsInside = -1;
+        QTimer::singleShot(0, m_form.get(), [&] {
+            QDialog dialog(m_form.get());
+            QTimer::singleShot(500, &dialog, &QDialog::accept);
+            const int before = m_paints;
+            dialog.exec();
+            paintsInside = m_paints - before;
+        });
+        QTRY_VERIFY(paintsInside >= 0);
+        QVERIFY2(paintsInside >= 3, qPrintable(QString::number(paintsInside)));
+    }
+
+    // A minimized window draws nothing and its frame loop rests; the first frame afterwards
+    // carries the whole time it stood still.
+    void minimizedWindowStandsStill() {
+        m_form->showMinimized();
+        QTRY_VERIFY(!m_form->OpenGLControl->isExposed());
+        QTest::qWait(50);
+        const int paints = m_paints;
+        const uint64_t steps = m_form->FFlame->StepCount();
+        QTest::qWait(600);
+        QCOMPARE(m_paints, paints);
+        QCOMPARE(m_form->FFlame->StepCount(), steps);
+        QVERIFY(!m_form->FIdleTimer.isActive());
+
+        m_form->showNormal();
+        QTRY_VERIFY(m_paints > paints);
+        QVERIFY2(m_lastDifference >= 600 || m_paints > paints + 1,
+                 qPrintable(QString::number(m_lastDifference)));
+        QTRY_VERIFY(m_paints > paints + 5);
+    }
+
+    // Keys released while the pointer rests on the fire reach the main window, not the surface.
+    void keysOverTheFireReachTheMainWindow() {
+        KeyWatcher watcher(m_form.get());
+        qApp->installEventFilter(&watcher);
+        const QString window = QString::number(m_form->OpenGLControl->winId());
+        QVERIFY(xdotool({"mousemove", "--window", window, "50", "50"}));
+        QVERIFY(xdotool({"click", "1"}));
+        QVERIFY(xdotool({"key", "Escape"}));
+        QTRY_VERIFY(watcher.toForm >= 1);
+        QCOMPARE(watcher.toSurface, 0);
+        qApp->removeEventFilter(&watcher);
+    }
+
+private:
+    // Counts Esc releases delivered to the main window's widgets and to the surface.
+    struct KeyWatcher : QObject {
+        explicit KeyWatcher(TFormSettings* form) : m_form(form) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::KeyRelease &&
+                static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                auto* widget = qobject_cast<QWidget*>(watched);
+                if (widget == m_form || m_form->isAncestorOf(widget)) {
+                    ++toForm;
+                } else if (watched == m_form->OpenGLControl) {
+                    ++toSurface;
+                }
+            }
+            return false;
+        }
+        TFormSettings* m_form;
+        int toForm = 0;
+        int toSurface = 0;
+    };
+
+    struct FirstFrame {
+        QImage picture;
+        int32_t difference = -1;
+        uint64_t steps = 0;
+    };
+
+    // What the X server shows of the surface now.
+    QImage presented() const {
+        TOpenGLControl* control = m_form->OpenGLControl;
+        return control->screen()->grabWindow(control->winId()).toImage();
+    }
+
+    // The picture after two more frames, so that a frame already under way does not count.
+    QImage nextPresented() {
+        const int target = m_paints + 2;
+        [&] { QTRY_VERIFY(m_paints >= target); }();
+        return presented();
+    }
+
+    void fillPalette(QColor colour) {
+        std::fill(m_form->FFlame->FPalette.begin(), m_form->FFlame->FPalette.end(),
+                  GLBGRA(colour.red(), colour.green(), colour.blue(), colour.alpha()));
+    }
+
+    std::unique_ptr<TFormSettings> m_form;
+    int m_paints = 0;
+    int32_t m_lastDifference = -1;
+    FirstFrame m_first;
+};
+
+QTEST_MAIN(FormSettingsTest)
+#include "form_settings_test.moc"
