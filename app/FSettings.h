@@ -67,6 +67,7 @@ protected:
 
 private:
     friend class FormSettingsTest;
+    friend class FormSettingsProbe;
 
     void ApplicationIdle();
     void OpenGLControlExposeChange(QObject* Sender);

@@ -27,15 +27,19 @@ QIcon Swatch(QColor Color) {
 
 } // namespace
 
+// Menus and items belong to the window, not to the menu bar, so they outlive a menu bar that is
+// taken off the window.
 void TFormSettings::BuildMainMenu() {
     const auto item = [this](QMenu* Menu, const char* Name, const QString& Caption) {
-        QAction* action = Menu->addAction(Caption);
+        auto* action = new QAction(Caption, this);
+        Menu->addAction(action);
         action->setObjectName(QLatin1String(Name));
         connect(action, &QAction::triggered, this, [this, action] { MenuClick(action); });
         return action;
     };
     const auto menu = [this](const char* Name, const QString& Caption) {
-        QMenu* result = MainMenu->addMenu(Caption);
+        auto* result = new QMenu(Caption, this);
+        MainMenu->addMenu(result);
         result->setObjectName(QLatin1String(Name));
         return result;
     };
