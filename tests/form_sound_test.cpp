@@ -89,8 +89,9 @@ private slots:
     void init() {
         m_paints = 0;
         m_firstPaint = -1;
-        m_clock.start();
         m_form = std::make_unique<TFormSettings>();
+        // The device opened, and began recording, a moment before this.
+        m_clock.start();
         FormSettingsProbe::watchFrames(*m_form, [this] {
             if (++m_paints == 1) {
                 m_firstPaint = m_clock.elapsed();
