@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+TAboutBox* AboutBox = nullptr;
+
 namespace {
 
 const QString kCopyrightOpening = QStringLiteral("Copyright \u00a9 2026-");

@@ -47,6 +47,9 @@ private:
     TYearSource FYearSource;
 };
 
+// The one About box of the program, created after the main window with it as parent.
+extern TAboutBox* AboutBox;
+
 // The window's icon, painted at build time (128 x 128 with alpha).
 inline constexpr char AppIconResource[] = ":/cindrova/icon128.png";
 // The About picture (133 x 106), shown stretched in the box.

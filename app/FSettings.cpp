@@ -2,6 +2,9 @@
 
 #include "OpenGLControl.h"
 
+#include <SessionProperties.h>
+#include <SettingsFile.h>
+
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -20,7 +23,10 @@ constexpr float kTopT = 0.7f;
 
 } // namespace
 
-TFormSettings::TFormSettings(QWidget* Parent) : QMainWindow(Parent) {
+TFormSettings::TFormSettings(QWidget* Parent)
+    : QMainWindow(Parent),
+      IniPropStorage(settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
+                     std::string(FormSettingsSection), SessionProperties()) {
     setWindowTitle(QStringLiteral("Cindrova"));
     MainMenu = new QMenuBar(this);
     setMenuBar(MainMenu);
@@ -32,6 +38,8 @@ TFormSettings::TFormSettings(QWidget* Parent) : QMainWindow(Parent) {
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     setCentralWidget(client);
+    BuildMainMenu();
+    BuildTrackBars();
 
     resize(800, 633);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -41,6 +49,7 @@ TFormSettings::TFormSettings(QWidget* Parent) : QMainWindow(Parent) {
 
     FIdleTimer.setInterval(0);
     FormCreate(this);
+    IniPropStorage.Restore();
 }
 
 TFormSettings::~TFormSettings() {
@@ -50,9 +59,20 @@ TFormSettings::~TFormSettings() {
 void TFormSettings::FormCreate(QObject*) {
     FFlame = std::make_unique<TFlame2D>();
     FFlame->SetTransparent(true);
+    FSoundStarted = false;
     MakeGLContext(centralWidget());
+    InitOpenAL();
+    LoadSound(FSound);
     connect(&FIdleTimer, &QTimer::timeout, this, &TFormSettings::ApplicationIdle);
     FIdleTimer.start();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState State) {
+                if (State == Qt::ApplicationActive) {
+                    FormActivate(qApp);
+                } else {
+                    FormDeactivate(qApp);
+                }
+            });
 }
 
 // The surface and, with its context, the texture go after this, together with the window.
@@ -60,6 +80,8 @@ void TFormSettings::FormDestroy(QObject*) {
     FIdleTimer.stop();
     FFlame.reset();
     FreeTexture();
+    StopSound(FSound);
+    FreeOpenAL();
 }
 
 void TFormSettings::OnAppIdle(QObject*, bool& Done) {
@@ -99,6 +121,10 @@ void TFormSettings::OpenGLControlPaint(QObject*) {
     UpdateAnimation(dt);
     Render();
     OpenGLControl->SwapBuffers();
+    if (!FSoundStarted) {
+        PlaySound(FSound);
+        FSoundStarted = true;
+    }
 }
 
 void TFormSettings::UpdateAnimation(float Seconds) {

@@ -1,14 +1,22 @@
 #pragma once
 
 #include <FlameClasses.h>
+#include <IniPropStorage.h>
+#include <OALSound.h>
 
 #include <QMainWindow>
 #include <QTimer>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class QAction;
+class QActionGroup;
+class QGroupBox;
+class QMenu;
 class QMenuBar;
+class QSlider;
 class TOpenGLControl;
 
 // The main window: it owns the whole fire, from the flame simulation to the surface it is drawn
@@ -37,13 +45,72 @@ public:
     void Render();
     void BlendGLRender(bool Enable);
 
+    void UpdateSoundVolume();
+    void FormActivate(QObject* Sender);
+    void FormDeactivate(QObject* Sender);
+    void TrackBarSoundVolumeChange(QObject* Sender);
+
+    void FormShow(QObject* Sender);
+    void MenuClick(QObject* Sender);
+    void TrackBarFlameWidthChange(QObject* Sender);
+    void TrackBarFlameDecayChange(QObject* Sender);
+    void TrackBarBurningRateChange(QObject* Sender);
+    void ChangeFlameColor(int32_t Color);
+    void HideTrackBars();
+
+    QString GetGLInfo();
+
+protected:
+    bool event(QEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
 private:
     friend class FormSettingsTest;
+    friend class FormSettingsProbe;
 
     void ApplicationIdle();
     void OpenGLControlExposeChange(QObject* Sender);
+    void BuildMainMenu();
+    void BuildTrackBars();
+    std::vector<TStoredProperty> SessionProperties();
 
     QMenuBar* MainMenu = nullptr;
+    QMenu* MenuFiles = nullptr;
+    QAction* MenuQuit = nullptr;
+    QMenu* MenuView = nullptr;
+    QAction* MenuFullScreen = nullptr;
+    QMenu* MenuFlame = nullptr;
+    QAction* MenuWidth = nullptr;
+    QAction* MenuDecay = nullptr;
+    QAction* MenuRate = nullptr;
+    QAction* MenuItem1 = nullptr;
+    QAction* MenuRed = nullptr;
+    QAction* MenuOrange = nullptr;
+    QAction* MenuYellow = nullptr;
+    // The three colour items: checking one unchecks the other two.
+    QActionGroup* MenuColors = nullptr;
+    QMenu* MenuSound = nullptr;
+    QAction* MenuMute = nullptr;
+    QAction* MenuVolume = nullptr;
+    QMenu* MenuHelp = nullptr;
+    QAction* MenuWebSite = nullptr;
+    QAction* MenuContactUs = nullptr;
+    QAction* MenuItem2 = nullptr;
+    QAction* MenuAbout = nullptr;
+
+    QGroupBox* GroupBoxFlameWidth = nullptr;
+    QSlider* TrackBarFlameWidth = nullptr;
+    QGroupBox* GroupBoxFlameDecay = nullptr;
+    QSlider* TrackBarFlameDecay = nullptr;
+    QGroupBox* GroupBoxBurningRate = nullptr;
+    QSlider* TrackBarBurningRate = nullptr;
+    QGroupBox* GroupBoxSoundVolume = nullptr;
+    QSlider* TrackBarSoundVolume = nullptr;
+
+    TIniPropStorage IniPropStorage;
+    // The settings are written at the first close only.
+    bool FSettingsSaved = false;
 
     uint32_t FTextureId = 0;
     std::unique_ptr<TGLBGRA[]> FPixels;
@@ -51,6 +118,8 @@ private:
     int32_t FTextureHeight = 0;
     TOpenGLControl* OpenGLControl = nullptr;
     std::unique_ptr<TFlame2D> FFlame;
+    TOALSound FSound;
+    bool FSoundStarted = false;
 
     // The widget that holds the surface's native window in the client area.
     QWidget* FOpenGLContainer = nullptr;

@@ -36,6 +36,8 @@ public:
     // Whole milliseconds between the start of the previous paint and the start of the latest.
     int32_t FrameDiffTimeInMSecs() const { return FFrameDiffTime; }
     void SetTickSource(TTickSource Tick);
+    // Makes the surface's context current, creating it at the first call; false when that fails.
+    bool MakeCurrent();
 
     TNotifyEvent OnPaint;
     TMouseMoveEvent OnMouseMove;
@@ -53,7 +55,6 @@ protected:
 private:
     void Paint();
     void UpdateFrameTime();
-    bool MakeCurrent();
 
     std::unique_ptr<QOpenGLContext> FContext;
     TTickSource FTick;

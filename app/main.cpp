@@ -1,6 +1,9 @@
 #include "FSettings.h"
 
+#include <FAbout.h>
+
 #include <QApplication>
+#include <QIcon>
 #include <QSurfaceFormat>
 
 int main(int argc, char* argv[]) {
@@ -13,10 +16,16 @@ int main(int argc, char* argv[]) {
     QSurfaceFormat::setDefaultFormat(format);
 
     QApplication Application(argc, argv);
+    const QIcon icon(QString::fromLatin1(AppIconResource));
+    QApplication::setWindowIcon(icon);
     TFormSettings window;
+    window.setWindowIcon(icon);
     FormSettings = &window;
+    // The box belongs to the main window and goes with it.
+    AboutBox = new TAboutBox(&window);
     window.show();
     const int result = Application.exec();
+    AboutBox = nullptr;
     FormSettings = nullptr;
     return result;
 }

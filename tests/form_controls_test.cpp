@@ -1,0 +1,486 @@
+// The main window's menu and slider panels on a real X display, with OpenAL playing into its null
+// device: what each item and slider does to the flame, the crackle's gain and the window.
+#include "FormSettingsProbe.h"
+#include "GLDriverPin.h"
+
+#include <FAbout.h>
+#include <WebAddresses.h>
+
+#include <QActionGroup>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+bool xdotool(const QStringList& arguments) {
+    QProcess tool;
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished() && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
+using TPalette = std::array<TGLBGRA, TFlame2D::PaletteSize>;
+
+bool samePalette(const TPalette& a, const TPalette& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(TPalette)) == 0;
+}
+
+// The palette a fresh flame has with the given colour scheme, or as created.
+TPalette schemePalette(int32_t scheme) {
+    TFlame2D flame;
+    flame.SetTransparent(true);
+    if (scheme >= 0) {
+        flame.SelectFlameColor(scheme);
+    }
+    return flame.FPalette;
+}
+
+const char* const kPanels[] = {"GroupBoxFlameWidth", "GroupBoxFlameDecay", "GroupBoxBurningRate",
+                               "GroupBoxSoundVolume"};
+
+} // namespace
+
+class FormControlsTest : public QObject {
+    Q_OBJECT
+
+public slots:
+    // Stands in for the web browser.
+    void openUrl(const QUrl& url) { m_opened << url.toString(); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", m_home.path().toUtf8());
+        qputenv("ALSOFT_DRIVERS", "null");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+    }
+
+    void cleanupTestCase() {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        pinLoadedGLDrivers();
+    }
+
+    void init() {
+        m_paints = 0;
+        m_opened.clear();
+        m_form = std::make_unique<TFormSettings>();
+        AboutBox = new TAboutBox(m_form.get());
+        m_createdPalette = flame().FPalette;
+        FormSettingsProbe::watchFrames(*m_form, [this] { ++m_paints; });
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QTRY_VERIFY(m_form->isActiveWindow());
+        QTRY_VERIFY(m_paints >= 1);
+    }
+
+    void cleanup() {
+        m_form.reset();
+        AboutBox = nullptr;
+    }
+
+    void menuMatchesItsDesign() {
+        struct Item {
+            const char* name;
+            const char* caption; // nullptr for a separator
+        };
+        struct Menu {
+            const char* name;
+            const char* caption;
+            std::vector<Item> items;
+        };
+        const std::vector<Menu> design = {
+            {"MenuFiles", "Files", {{"MenuQuit", "Quit"}}},
+            {"MenuView", "View", {{"MenuFullScreen", "Full Screen Esc"}}},
+            {"MenuFlame",
+             "Flame",
+             {{"MenuWidth", "Width..."},
+              {"MenuDecay", "Decay..."},
+              {"MenuRate", "Rate..."},
+              {"MenuItem1", nullptr},
+              {"MenuRed", "Red"},
+              {"MenuOrange", "Orange"},
+              {"MenuYellow", "Yellow"}}},
+            {"MenuSound", "Sound", {{"MenuMute", "Mute"}, {"MenuVolume", "Volume..."}}},
+            {"MenuHelp",
+             "Help",
+             {{"MenuWebSite", "Web Site..."},
+              {"MenuContactUs", "Contact Us..."},
+              {"MenuItem2", nullptr},
+              {"MenuAbout", "About..."}}},
+        };
+        const QList<QAction*> bar = m_form->menuBar()->actions();
+        QCOMPARE(bar.size(), qsizetype(design.size()));
+        for (size_t m = 0; m < design.size(); ++m) {
+            QMenu* menu = bar[m]->menu();
+            QVERIFY(menu != nullptr);
+            QCOMPARE(menu->objectName(), QLatin1String(design[m].name));
+            QCOMPARE(menu->title(), QLatin1String(design[m].caption));
+            const QList<QAction*> items = menu->actions();
+            QCOMPARE(items.size(), qsizetype(design[m].items.size()));
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const Item& want = design[m].items[static_cast<size_t>(i)];
+                QCOMPARE(items[i]->objectName(), QLatin1String(want.name));
+                QCOMPARE(items[i]->isSeparator(), want.caption == nullptr);
+                if (want.caption != nullptr) {
+                    QCOMPARE(items[i]->text(), QLatin1String(want.caption));
+                }
+                const bool quit = items[i]->objectName() == QLatin1String("MenuQuit");
+                QCOMPARE(items[i]->shortcut(),
+                         quit ? QKeySequence(Qt::CTRL | Qt::Key_Q) : QKeySequence());
+            }
+        }
+
+        QAction* mute = action("MenuMute");
+        QVERIFY(mute->isCheckable());
+        QVERIFY(!mute->isChecked());
+        QCOMPARE(mute->actionGroup(), nullptr);
+    }
+
+    void colourItemsAreOneRadioGroup_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QColor>("swatch");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("red") << "MenuRed" << 0 << QColor(255, 0, 0) << true;
+        QTest::newRow("orange") << "MenuOrange" << 1 << QColor(255, 127, 0) << false;
+        QTest::newRow("yellow") << "MenuYellow" << 2 << QColor(255, 255, 0) << false;
+    }
+
+    void colourItemsAreOneRadioGroup() {
+        QFETCH(QString, name);
+        QFETCH(int, tag);
+        QFETCH(QColor, swatch);
+        QFETCH(bool, checked);
+        QAction* item = action(qPrintable(name));
+        QVERIFY(item->isCheckable());
+        QCOMPARE(item->isChecked(), checked);
+        QCOMPARE(item->data().toInt(), tag);
+        QActionGroup* group = item->actionGroup();
+        QVERIFY(group != nullptr);
+        QCOMPARE(group, action("MenuRed")->actionGroup());
+        QCOMPARE(group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+        const QImage picture = item->icon().pixmap(16, 16).toImage();
+        QCOMPARE(picture.size(), QSize(16, 16));
+        for (const QPoint at : {QPoint(0, 0), QPoint(8, 8), QPoint(15, 15)}) {
+            QCOMPARE(picture.pixelColor(at), swatch);
+        }
+    }
+
+    void panelsMatchTheirDesign_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("slider");
+        QTest::addColumn<QList<int>>("design"); // min, max, position, tick, line, page
+        QTest::newRow("width") << "GroupBoxFlameWidth"
+                               << "  Flame Width"
+                               << "TrackBarFlameWidth" << QList<int>{50, 100, 100, 5, 1, 1};
+        QTest::newRow("decay") << "GroupBoxFlameDecay"
+                               << "  Flame Decay"
+                               << "TrackBarFlameDecay" << QList<int>{1, 5, 2, 1, 1, 1};
+        QTest::newRow("rate") << "GroupBoxBurningRate"
+                              << "  Burning Rate"
+                              << "TrackBarBurningRate" << QList<int>{1, 10, 5, 1, 1, 1};
+        QTest::newRow("volume") << "GroupBoxSoundVolume"
+                                << "Sound Volume"
+                                << "TrackBarSoundVolume" << QList<int>{1, 100, 100, 2, 2, 5};
+    }
+
+    void panelsMatchTheirDesign() {
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        QFETCH(QString, slider);
+        QFETCH(QList<int>, design);
+        auto* group = control<QGroupBox>(*m_form, qPrintable(box));
+        QVERIFY(group != nullptr);
+        QCOMPARE(group->title(), caption);
+        QVERIFY(!group->isVisible());
+        QCOMPARE(group->maximumHeight(), 58);
+        QCOMPARE(group->minimumHeight(), 58);
+        auto* bar = control<QSlider>(*group, qPrintable(slider));
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->orientation(), Qt::Horizontal);
+        const QList<int> actual{bar->minimum(),      bar->maximum(),    bar->value(),
+                                bar->tickInterval(), bar->singleStep(), bar->pageStep()};
+        QCOMPARE(actual, design);
+        QVERIFY(bar->tickPosition() != QSlider::NoTicks);
+    }
+
+    // Every click first hides all panels; the four "..." items then show their own.
+    void menuClickShowsAtMostOnePanel_data() {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("width") << QStringList{"MenuWidth"} << "GroupBoxFlameWidth";
+        QTest::newRow("decay") << QStringList{"MenuDecay"} << "GroupBoxFlameDecay";
+        QTest::newRow("rate") << QStringList{"MenuRate"} << "GroupBoxBurningRate";
+        QTest::newRow("volume") << QStringList{"MenuVolume"} << "GroupBoxSoundVolume";
+        QTest::newRow("decay, then width")
+            << QStringList{"MenuDecay", "MenuWidth"} << "GroupBoxFlameWidth";
+        QTest::newRow("width twice stays open")
+            << QStringList{"MenuWidth", "MenuWidth"} << "GroupBoxFlameWidth";
+        QTest::newRow("mute closes") << QStringList{"MenuWidth", "MenuMute"} << "";
+        QTest::newRow("colour closes") << QStringList{"MenuVolume", "MenuOrange"} << "";
+        QTest::newRow("web site closes") << QStringList{"MenuRate", "MenuWebSite"} << "";
+        QTest::newRow("contact closes") << QStringList{"MenuDecay", "MenuContactUs"} << "";
+    }
+
+    void menuClickShowsAtMostOnePanel() {
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, shown);
+        auto* surface = control<QWidget>(*m_form, "OpenGLControlContainer");
+        const int fullHeight = surface->height();
+        for (const QString& click : clicks) {
+            action(qPrintable(click))->trigger();
+        }
+        for (const char* panel : kPanels) {
+            QCOMPARE(control<QGroupBox>(*m_form, panel)->isVisible(), shown == panel);
+        }
+        QTRY_COMPARE(surface->height(), shown.isEmpty() ? fullHeight : fullHeight - 58);
+        if (!shown.isEmpty()) {
+            const QRect panel = control<QGroupBox>(*m_form, qPrintable(shown))->geometry();
+            QCOMPARE(panel.top(), surface->geometry().bottom() + 1);
+            QCOMPARE(panel.width(), surface->width());
+        }
+    }
+
+    void webItemsOpenTheMakersPages() {
+        action("MenuWebSite")->trigger();
+        action("MenuContactUs")->trigger();
+        QCOMPARE(m_opened, (QStringList{QString::fromUtf8(WebSiteAddress),
+                                        QString::fromUtf8(ContactPageAddress)}));
+    }
+
+    void slidersReachTheFlame_data() {
+        QTest::addColumn<QString>("slider");
+        QTest::addColumn<int>("position");
+        QTest::newRow("width 50") << "TrackBarFlameWidth" << 50;
+        QTest::newRow("width 75") << "TrackBarFlameWidth" << 75;
+        QTest::newRow("width 100") << "TrackBarFlameWidth" << 100;
+        QTest::newRow("decay 1") << "TrackBarFlameDecay" << 1;
+        QTest::newRow("decay 5") << "TrackBarFlameDecay" << 5;
+        QTest::newRow("rate 1") << "TrackBarBurningRate" << 1;
+        QTest::newRow("rate 10") << "TrackBarBurningRate" << 10;
+    }
+
+    void slidersReachTheFlame() {
+        QFETCH(QString, slider);
+        QFETCH(int, position);
+        auto* bar = control<QSlider>(*m_form, qPrintable(slider));
+        // Away and back, so that every position is a real change.
+        bar->setValue(position == bar->maximum() ? bar->minimum() : bar->maximum());
+        bar->setValue(position);
+        TFlame2D expected;
+        expected.SetBurningRate(position);
+        if (slider == QLatin1String("TrackBarFlameWidth")) {
+            QCOMPARE(flame().FlameWidth(), 2 * position + 20);
+        } else if (slider == QLatin1String("TrackBarFlameDecay")) {
+            QCOMPARE(flame().FDecay, position);
+        } else {
+            QCOMPARE(flame().StepRate(), expected.StepRate());
+        }
+    }
+
+    // Before the window was shown the flame had its created colours; showing it applied red.
+    void showingAppliesTheCheckedColour() {
+        QVERIFY(samePalette(m_createdPalette, schemePalette(-1)));
+        QVERIFY(!samePalette(m_createdPalette, schemePalette(3)));
+        QVERIFY(samePalette(flame().FPalette, schemePalette(3)));
+    }
+
+    void colourItemsSelectSchemes_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("scheme");
+        QTest::newRow("red, already checked") << "MenuRed" << 3;
+        QTest::newRow("orange") << "MenuOrange" << 4;
+        QTest::newRow("yellow") << "MenuYellow" << 5;
+    }
+
+    void colourItemsSelectSchemes() {
+        QFETCH(QString, item);
+        QFETCH(int, scheme);
+        flame().SelectFlameColor(0);
+        action(qPrintable(item))->trigger();
+        QVERIFY(samePalette(flame().FPalette, schemePalette(scheme)));
+        for (const char* name : {"MenuRed", "MenuOrange", "MenuYellow"}) {
+            QCOMPARE(action(name)->isChecked(), item == name);
+        }
+        // Choosing it again keeps it checked and applies the scheme once more.
+        flame().SelectFlameColor(0);
+        action(qPrintable(item))->trigger();
+        QVERIFY(action(qPrintable(item))->isChecked());
+        QVERIFY(samePalette(flame().FPalette, schemePalette(scheme)));
+    }
+
+    void muteAndVolumeSetTheGain_data() {
+        QTest::addColumn<QStringList>("steps"); // "mute" clicks Mute, a number moves the slider
+        QTest::addColumn<float>("gain");
+        QTest::newRow("shown at 100") << QStringList{} << 1.0f;
+        QTest::newRow("50") << QStringList{"50"} << 0.5f;
+        QTest::newRow("1") << QStringList{"1"} << 0.01f;
+        QTest::newRow("muted") << QStringList{"mute"} << 0.0f;
+        QTest::newRow("moved while muted") << QStringList{"mute", "30"} << 0.0f;
+        QTest::newRow("unmuted applies the slider") << QStringList{"mute", "30", "mute"} << 0.3f;
+    }
+
+    void muteAndVolumeSetTheGain() {
+        QFETCH(QStringList, steps);
+        QFETCH(float, gain);
+        auto* volume = control<QSlider>(*m_form, "TrackBarSoundVolume");
+        for (const QString& step : steps) {
+            if (step == QLatin1String("mute")) {
+                action("MenuMute")->trigger();
+            } else {
+                volume->setValue(step.toInt());
+            }
+        }
+        QCOMPARE(FormSettingsProbe::gain(*m_form), gain);
+    }
+
+    // Another window of the program, then another program, takes the activation away.
+    void inactiveWindowIsSilent_data() {
+        QTest::addColumn<bool>("otherProgram");
+        QTest::newRow("window of the program") << false;
+        QTest::newRow("another program") << true;
+    }
+
+    void inactiveWindowIsSilent() {
+        QFETCH(bool, otherProgram);
+        control<QSlider>(*m_form, "TrackBarSoundVolume")->setValue(40);
+        QCOMPARE(FormSettingsProbe::gain(*m_form), 0.4f);
+
+        QWidget other;
+        QProcess message;
+        if (otherProgram) {
+            message.start(QStringLiteral("xmessage"), {QStringLiteral("elsewhere")});
+            QVERIFY(message.waitForStarted());
+            QTRY_VERIFY(xdotool({"search", "--sync", "--limit", "1", "--name", "xmessage"}));
+            QVERIFY(xdotool({"search", "--limit", "1", "--name", "xmessage", "windowactivate"}));
+            QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
+        } else {
+            other.setWindowTitle(QStringLiteral("other"));
+            other.resize(200, 100);
+            other.show();
+            other.activateWindow();
+            QTRY_VERIFY(other.isActiveWindow());
+        }
+        QTRY_VERIFY(!m_form->isActiveWindow());
+        QCOMPARE(FormSettingsProbe::gain(*m_form), 0.0f);
+        QCOMPARE(control<QSlider>(*m_form, "TrackBarSoundVolume")->value(), 40);
+
+        m_form->activateWindow();
+        QVERIFY(xdotool({"windowactivate", QString::number(m_form->winId())}));
+        QTRY_VERIFY(m_form->isActiveWindow());
+        QCOMPARE(FormSettingsProbe::gain(*m_form), 0.4f);
+
+        // Coming back leaves a muted crackle silent.
+        action("MenuMute")->trigger();
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(!m_form->isActiveWindow());
+        m_form->activateWindow();
+        QTRY_VERIFY(m_form->isActiveWindow());
+        QCOMPARE(FormSettingsProbe::gain(*m_form), 0.0f);
+        message.kill();
+        message.waitForFinished();
+    }
+
+    // The box is modal: the fire burns on behind it, silent, and Enter closes it.
+    void aboutShowsTheGraphicsReport() {
+        struct Seen {
+            bool visible = false;
+            QString title;
+            QString report;
+            int paints = 0;
+            float gain = -1.0f;
+        } seen;
+        bool closedByEnter = false;
+        // Runs inside the box's modal loop, which the menu item enters.
+        QTimer::singleShot(0, m_form.get(), [&] {
+            if (!QTest::qWaitFor([] { return AboutBox->isActiveWindow(); }, 5000)) {
+                AboutBox->reject();
+                return;
+            }
+            const int before = m_paints;
+            QTest::qWait(500);
+            seen = {AboutBox->isVisible(), AboutBox->windowTitle(), AboutBox->LabelComments->text(),
+                    m_paints - before, FormSettingsProbe::gain(*m_form)};
+            closedByEnter = xdotool({"key", "Return"}) &&
+                            QTest::qWaitFor([] { return !AboutBox->isVisible(); }, 5000);
+            AboutBox->reject();
+        });
+        action("MenuAbout")->trigger();
+        QVERIFY(closedByEnter);
+        QVERIFY(seen.visible);
+        QCOMPARE(seen.title, QStringLiteral("About Cindrova"));
+        QCOMPARE(AboutBox->ProductName->text(), QStringLiteral("Cindrova"));
+        QCOMPARE(AboutBox->LabelVersion->text(), QStringLiteral("1.0"));
+        const QStringList lines = seen.report.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("Vendor: ")), qPrintable(seen.report));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("Video: ")), qPrintable(seen.report));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("OpenGL: ")), qPrintable(seen.report));
+        // Each answer came from a current context: none is empty.
+        for (const QString& line : lines) {
+            QVERIFY2(!line.section(QStringLiteral(": "), 1).isEmpty(), qPrintable(seen.report));
+        }
+        QVERIFY2(seen.paints >= 3, qPrintable(QString::number(seen.paints)));
+        QCOMPARE(seen.gain, 0.0f);
+        QTRY_VERIFY(m_form->isActiveWindow());
+        QCOMPARE(FormSettingsProbe::gain(*m_form), 1.0f);
+    }
+
+    // Ctrl+Q closes the window wherever the keyboard focus is, with or without the menu bar.
+    void ctrlQQuits_data() {
+        QTest::addColumn<bool>("sliderFocused");
+        QTest::addColumn<bool>("menuBarShown");
+        QTest::newRow("over the fire") << false << true;
+        QTest::newRow("slider focused") << true << true;
+        QTest::newRow("menu bar off the window") << false << false;
+    }
+
+    void ctrlQQuits() {
+        QFETCH(bool, sliderFocused);
+        QFETCH(bool, menuBarShown);
+        if (sliderFocused) {
+            action("MenuWidth")->trigger();
+            auto* slider = control<QSlider>(*m_form, "TrackBarFlameWidth");
+            slider->setFocus();
+            QTRY_VERIFY(slider->hasFocus());
+        }
+        m_form->menuBar()->setVisible(menuBarShown);
+        const QString surface = QString::number(FormSettingsProbe::surface(*m_form)->winId());
+        QVERIFY(xdotool({"mousemove", "--window", surface, "40", "40"}));
+        QVERIFY(xdotool({"key", "ctrl+q"}));
+        QTRY_VERIFY(!m_form->isVisible());
+    }
+
+private:
+    TFlame2D& flame() { return FormSettingsProbe::flame(*m_form); }
+    QAction* action(const char* name) {
+        QAction* item = control<QAction>(*m_form, name);
+        if (item == nullptr) {
+            qFatal("no menu item %s", name);
+        }
+        return item;
+    }
+
+    QTemporaryDir m_home;
+    std::unique_ptr<TFormSettings> m_form;
+    TPalette m_createdPalette{};
+    int m_paints = 0;
+    QStringList m_opened;
+};
+
+QTEST_MAIN(FormControlsTest)
+#include "form_controls_test.moc"

@@ -1,0 +1,58 @@
+// Without any sound device the window burns on silently: frames keep coming and every sound
+// control can be used.
+#include "FormSettingsProbe.h"
+#include "GLDriverPin.h"
+
+#include <AL/alc.h>
+
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+
+class FormNoDeviceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        qputenv("HOME", m_dir.path().toUtf8());
+        // A configuration whose only driver does not exist opens no device at all.
+        const std::string conf = m_dir.filePath(QStringLiteral("alsoft.conf")).toStdString();
+        std::ofstream(conf) << "[general]\ndrivers=nosuchdriver\n";
+        qputenv("ALSOFT_CONF", QByteArray::fromStdString(conf));
+    }
+
+    void cleanupTestCase() { pinLoadedGLDrivers(); }
+
+    void burnsOnSilently() {
+        auto form = std::make_unique<TFormSettings>();
+        QCOMPARE(alcGetCurrentContext(), nullptr);
+        int paints = 0;
+        FormSettingsProbe::watchFrames(*form, [&paints] { ++paints; });
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTRY_VERIFY(paints >= 5);
+
+        control<QAction>(*form, "MenuMute")->trigger();
+        control<QAction>(*form, "MenuMute")->trigger();
+        control<QSlider>(*form, "TrackBarSoundVolume")->setValue(30);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(!form->isActiveWindow());
+        form->activateWindow();
+        QTRY_VERIFY(form->isActiveWindow());
+        const int before = paints;
+        QTRY_VERIFY(paints >= before + 5);
+        form->close();
+        form.reset();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(FormNoDeviceTest)
+#include "form_nodevice_test.moc"

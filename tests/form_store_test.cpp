@@ -1,0 +1,289 @@
+// The settings file as the main window meets it: what a stored file gives the controls, the
+// flame and the crackle at start, and what closing the window writes.
+#include "FormSettingsProbe.h"
+#include "GLDriverPin.h"
+
+#include <IniDocument.h>
+#include <SessionProperties.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using TPalette = std::array<TGLBGRA, TFlame2D::PaletteSize>;
+
+// A fresh flame's palette with the given scheme; -1 for the one it is created with.
+TPalette schemePalette(int32_t scheme) {
+    TFlame2D flame;
+    flame.SetTransparent(true);
+    if (scheme >= 0) {
+        flame.SelectFlameColor(scheme);
+    }
+    return flame.FPalette;
+}
+
+const QString kFirstRun = QStringLiteral("[TApplication.FormSettings]\n"
+                                         "MenuOrange_Checked=0\n"
+                                         "MenuRed_Checked=1\n"
+                                         "MenuYellow_Checked=0\n"
+                                         "TrackBarBurningRate_Position=5\n"
+                                         "TrackBarFlameDecay_Position=2\n"
+                                         "TrackBarFlameWidth_Position=100\n"
+                                         "TrackBarSoundVolume_Position=100\n"
+                                         "MenuMute_Checked=0\n");
+
+// The created flame's width, which no slider position gives.
+constexpr int kCreatedWidth = 254;
+
+} // namespace
+
+class FormStoreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("ALSOFT_DRIVERS", "null"); }
+    void cleanupTestCase() { pinLoadedGLDrivers(); }
+
+    void init() {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        qputenv("HOME", m_home->path().toUtf8());
+        m_file = QDir(m_home->path())
+                     .filePath(QLatin1Char('.') +
+                               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    }
+
+    void cleanup() {
+        m_form.reset();
+        m_home.reset();
+    }
+
+    void storedFileSetsTheStart_data() {
+        QTest::addColumn<QString>("stored");       // a null string: no file
+        QTest::addColumn<QString>("colours");      // orange, red, yellow checked
+        QTest::addColumn<QList<int>>("positions"); // rate, decay, width, volume
+        QTest::addColumn<bool>("muted");
+        QTest::addColumn<int>("flameWidth"); // before the window is shown
+        QTest::addColumn<int>("scheme");     // after it is shown
+        QTest::addColumn<float>("gain");     // when the first frame starts the loop
+        const QString head = QStringLiteral("[TApplication.FormSettings]\n");
+
+        QTest::newRow("first run") << QString() << "010" << QList<int>{5, 2, 100, 100} << false
+                                   << kCreatedWidth << 3 << 1.0f;
+        QTest::newRow("design values stored") << kFirstRun << "010" << QList<int>{5, 2, 100, 100}
+                                              << false << kCreatedWidth << 3 << 1.0f;
+        QTest::newRow("width 75") << head + "TrackBarFlameWidth_Position=75\n"
+                                  << "010" << QList<int>{5, 2, 75, 100} << false << 170 << 3
+                                  << 1.0f;
+        QTest::newRow("muted") << head + "MenuMute_Checked=1\n"
+                               << "010" << QList<int>{5, 2, 100, 100} << true << kCreatedWidth << 3
+                               << 0.0f;
+        QTest::newRow("orange and red: red")
+            << head + "MenuOrange_Checked=1\nMenuRed_Checked=1\n"
+            << "010" << QList<int>{5, 2, 100, 100} << false << kCreatedWidth << 3 << 1.0f;
+        QTest::newRow("yellow over the red of design")
+            << head + "MenuYellow_Checked=1\n"
+            << "001" << QList<int>{5, 2, 100, 100} << false << kCreatedWidth << 5 << 1.0f;
+        QTest::newRow("no colour")
+            << head + "MenuOrange_Checked=0\nMenuRed_Checked=0\nMenuYellow_Checked=0\n"
+            << "000" << QList<int>{5, 2, 100, 100} << false << kCreatedWidth << -1 << 1.0f;
+        QTest::newRow("lower-case names")
+            << "[tapplication.formsettings]\nmenuorange_checked=1\ntrackbarflamewidth_position="
+               "60\ntrackbarsoundvolume_position=50\n"
+            << "100" << QList<int>{5, 2, 60, 50} << false << 140 << 4 << 0.5f;
+        QTest::newRow("blanks and CR LF")
+            << "[TApplication.FormSettings]\r\n  TrackBarBurningRate_Position =  8 \r\n"
+               "MenuMute_Checked= 2\r\n"
+            << "010" << QList<int>{8, 2, 100, 100} << true << kCreatedWidth << 3 << 0.0f;
+        QTest::newRow("out of range: clamped")
+            << head + "TrackBarBurningRate_Position=-3\nTrackBarFlameDecay_Position=9\n"
+                      "TrackBarFlameWidth_Position=20\nTrackBarSoundVolume_Position=0\n"
+            << "010" << QList<int>{1, 5, 50, 1} << false << 120 << 3 << 0.01f;
+        QTest::newRow("not numbers: 0, then clamped")
+            << head + "MenuRed_Checked=yes\nTrackBarFlameDecay_Position=3.5\n"
+                      "TrackBarFlameWidth_Position=wide\nTrackBarSoundVolume_Position=\n"
+            << "000" << QList<int>{5, 1, 50, 1} << false << 120 << -1 << 0.01f;
+        QTest::newRow("other section only")
+            << "[TApplication.FormOther]\nTrackBarFlameWidth_Position=75\n"
+            << "010" << QList<int>{5, 2, 100, 100} << false << kCreatedWidth << 3 << 1.0f;
+    }
+
+    void storedFileSetsTheStart() {
+        QFETCH(QString, stored);
+        QFETCH(QString, colours);
+        QFETCH(QList<int>, positions);
+        QFETCH(bool, muted);
+        QFETCH(int, flameWidth);
+        QFETCH(int, scheme);
+        QFETCH(float, gain);
+        if (!stored.isNull()) {
+            writeFile(stored.toUtf8());
+        }
+        createForm();
+        QCOMPARE(checkedColours(), colours);
+        QCOMPARE(sliderPositions(), positions);
+        QCOMPARE(action("MenuMute")->isChecked(), muted);
+        QCOMPARE(flame().FlameWidth(), flameWidth);
+        QCOMPARE(flame().FDecay, positions[1]);
+        TFlame2D rate;
+        rate.SetBurningRate(positions[0]);
+        QCOMPARE(flame().StepRate(), rate.StepRate());
+
+        float gainAtStart = -1.0f;
+        ALint state = 0;
+        FormSettingsProbe::watchFrames(*m_form, [&] {
+            if (gainAtStart < 0.0f) {
+                gainAtStart = FormSettingsProbe::gain(*m_form);
+                alGetSourcei(FormSettingsProbe::sound(*m_form).Source, AL_SOURCE_STATE, &state);
+            }
+        });
+        showForm();
+        QTRY_VERIFY(gainAtStart >= 0.0f);
+        QCOMPARE(state, AL_PLAYING);
+        QCOMPARE(gainAtStart, gain);
+        const TPalette expected = schemePalette(scheme);
+        QVERIFY(std::memcmp(flame().FPalette.data(), expected.data(), sizeof(TPalette)) == 0);
+
+        // What closing writes is what the controls hold.
+        m_form->close();
+        const IniDocument saved = IniDocument::parse(readFile().toStdString());
+        const QList<int> states{
+            colours[0] == '1', colours[1] == '1', colours[2] == '1', positions[0],
+            positions[1],      positions[2],      positions[3],      muted};
+        for (size_t i = 0; i < FormSettingsSessionProperties.size(); ++i) {
+            const auto value =
+                saved.value(FormSettingsSection, FormSettingsSessionProperties[i].key());
+            QVERIFY(value.has_value());
+            QCOMPARE(QString::fromStdString(*value), QString::number(states[qsizetype(i)]));
+        }
+        if (stored.isNull()) {
+            QCOMPARE(readFile(), kFirstRun);
+        }
+    }
+
+    // What the user changes survives a close and a new window.
+    void settingsSurviveARestart() {
+        createForm();
+        showForm();
+        control<QSlider>(*m_form, "TrackBarFlameWidth")->setValue(80);
+        control<QSlider>(*m_form, "TrackBarFlameDecay")->setValue(4);
+        control<QSlider>(*m_form, "TrackBarBurningRate")->setValue(9);
+        control<QSlider>(*m_form, "TrackBarSoundVolume")->setValue(25);
+        action("MenuYellow")->trigger();
+        action("MenuMute")->trigger();
+        action("MenuQuit")->trigger();
+        QVERIFY(!m_form->isVisible());
+        m_form.reset();
+
+        createForm();
+        QCOMPARE(checkedColours(), QStringLiteral("001"));
+        QCOMPARE(sliderPositions(), (QList<int>{9, 4, 80, 25}));
+        QVERIFY(action("MenuMute")->isChecked());
+        QCOMPARE(flame().FlameWidth(), 180);
+        showForm();
+        QCOMPARE(FormSettingsProbe::gain(*m_form), 0.0f);
+        action("MenuMute")->trigger();
+        QCOMPARE(FormSettingsProbe::gain(*m_form), 0.25f);
+    }
+
+    // The file is written at the first close only, and not at all without one.
+    void writtenOnceAtClose() {
+        createForm();
+        showForm();
+        m_form.reset();
+        QVERIFY(!QFile::exists(m_file));
+
+        createForm();
+        showForm();
+        m_form->close();
+        QCOMPARE(readFile(), kFirstRun);
+        writeFile("[Elsewhere]\n");
+        control<QSlider>(*m_form, "TrackBarFlameWidth")->setValue(60);
+        m_form->show();
+        m_form->close();
+        m_form.reset();
+        QCOMPARE(readFile(), QStringLiteral("[Elsewhere]\n"));
+    }
+
+    // The system's Quit closes the main window, which saves.
+    void systemQuitSaves() {
+        createForm();
+        showForm();
+        control<QSlider>(*m_form, "TrackBarFlameWidth")->setValue(90);
+        // Quit acts only on a running event loop.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!m_form->isVisible());
+        QVERIFY(readFile().contains(QStringLiteral("TrackBarFlameWidth_Position=90\n")));
+    }
+
+    // A file too large to be ours is neither read nor overwritten.
+    void unreadableFileIsLeftAlone() {
+        QByteArray big = "[TApplication.FormSettings]\nTrackBarFlameWidth_Position=75\n";
+        big += QByteArray(1024 * 1024, ';');
+        writeFile(big);
+        createForm();
+        QCOMPARE(sliderPositions(), (QList<int>{5, 2, 100, 100}));
+        showForm();
+        m_form->close();
+        m_form.reset();
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == big);
+    }
+
+private:
+    void createForm() { m_form = std::make_unique<TFormSettings>(); }
+    void showForm() {
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    TFlame2D& flame() { return FormSettingsProbe::flame(*m_form); }
+    QAction* action(const char* name) { return control<QAction>(*m_form, name); }
+
+    QString checkedColours() {
+        QString result;
+        for (const char* name : {"MenuOrange", "MenuRed", "MenuYellow"}) {
+            result += action(name)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+        }
+        return result;
+    }
+
+    QList<int> sliderPositions() {
+        QList<int> result;
+        for (const char* name : {"TrackBarBurningRate", "TrackBarFlameDecay", "TrackBarFlameWidth",
+                                 "TrackBarSoundVolume"}) {
+            result << control<QSlider>(*m_form, name)->value();
+        }
+        return result;
+    }
+
+    void writeFile(const QByteArray& bytes) {
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QString readFile() {
+        QFile file(m_file);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_file;
+    std::unique_ptr<TFormSettings> m_form;
+};
+
+QTEST_MAIN(FormStoreTest)
+#include "form_store_test.moc"
