@@ -67,11 +67,11 @@ void TFormSettings::OnAppIdle(QObject*, bool& Done) {
     OpenGLControl->Invalidate();
 }
 
-// Nothing can be shown on a surface that is not exposed (a minimized or hidden window), so rather
-// than spin, the idle hook rests until the surface is exposed again. A handler that leaves Done
-// set rests it the same way.
+// Nothing can be shown on a surface that cannot be seen (a minimized, hidden or fully covered
+// window), so rather than spin, the idle hook rests until the surface is in sight again. A handler
+// that leaves Done set rests it the same way.
 void TFormSettings::ApplicationIdle() {
-    if (OpenGLControl == nullptr || !OpenGLControl->isExposed()) {
+    if (OpenGLControl == nullptr || !OpenGLControl->IsSeen()) {
         FIdleTimer.stop();
         return;
     }
@@ -83,7 +83,7 @@ void TFormSettings::ApplicationIdle() {
 }
 
 void TFormSettings::OpenGLControlExposeChange(QObject*) {
-    if (OpenGLControl->isExposed()) {
+    if (OpenGLControl->IsSeen()) {
         FIdleTimer.start();
     }
 }
