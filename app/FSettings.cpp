@@ -38,6 +38,7 @@ TFormSettings::TFormSettings(QWidget* Parent) : QMainWindow(Parent) {
         move(screen->availableGeometry().center() - rect().center());
     }
     setWindowState(Qt::WindowMaximized);
+    BindFullScreenInput();
 
     FIdleTimer.setInterval(0);
     FormCreate(this);
@@ -104,6 +105,7 @@ void TFormSettings::OpenGLControlPaint(QObject*) {
 void TFormSettings::UpdateAnimation(float Seconds) {
     FFlame->Burning(Seconds);
     UpdateTexture();
+    HideCursor(FFullScreen, Seconds);
 }
 
 void TFormSettings::MakeGLContext(QWidget* AParent) {
@@ -124,6 +126,9 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
     }
     OpenGLControl->OnPaint = [this](QObject* Sender) { OpenGLControlPaint(Sender); };
     OpenGLControl->OnExposeChange = [this](QObject* Sender) { OpenGLControlExposeChange(Sender); };
+    OpenGLControl->OnMouseMove = [this](QObject* Sender, Qt::KeyboardModifiers Shift, int32_t X,
+                                        int32_t Y) { FormMouseMove(Sender, Shift, X, Y); };
+    OpenGLControl->OnDblClick = [this](QObject* Sender) { OnFullScreenClick(Sender); };
 }
 
 // The container owns the surface's window: deleting it takes the window and its context along.

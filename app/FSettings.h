@@ -9,6 +9,7 @@
 #include <memory>
 
 class QMenuBar;
+class QMouseEvent;
 class TOpenGLControl;
 
 // The main window: it owns the whole fire, from the flame simulation to the surface it is drawn
@@ -37,8 +38,20 @@ public:
     void Render();
     void BlendGLRender(bool Enable);
 
+    void SetFullScreen(bool Value);
+    void OnFullScreenClick(QObject* Sender);
+    void FormKeyUp(QObject* Sender, uint16_t& Key, Qt::KeyboardModifiers Shift);
+    void FormMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y);
+    void HideCursor(bool Tick, float Seconds);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* Event) override;
+
 private:
     friend class FormSettingsTest;
+    friend class FullScreenTest;
+
+    void BindFullScreenInput();
 
     void ApplicationIdle();
     void OpenGLControlExposeChange(QObject* Sender);
@@ -50,6 +63,9 @@ private:
     int32_t FTextureWidth = 0;
     int32_t FTextureHeight = 0;
     TOpenGLControl* OpenGLControl = nullptr;
+    bool FFullScreen = false;
+    // Seconds left until the pointer hides in full screen; 0 while no countdown runs.
+    float FCursorCountdown = 0.0f;
     std::unique_ptr<TFlame2D> FFlame;
 
     // The widget that holds the surface's native window in the client area.
