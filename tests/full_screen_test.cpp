@@ -73,6 +73,8 @@ private slots:
         m_paints = 0;
         m_resumeAt = -1;
         m_form = std::make_unique<TFormSettings>();
+        // A menu bar with a menu in it takes room, which full screen has to give to the fire.
+        m_form->MainMenu->addMenu(QStringLiteral("Fire"));
         TOpenGLControl* control = m_form->OpenGLControl;
         control->OnPaint = [this, control, paint = control->OnPaint](QObject* Sender) {
             paint(Sender);
@@ -389,6 +391,7 @@ private:
         QVERIFY(!(m_form->windowState() & Qt::WindowFullScreen));
         QTRY_VERIFY(m_form->frameGeometry() != m_form->geometry());
         QVERIFY(m_form->MainMenu->isVisible());
+        QVERIFY(m_form->MainMenu->height() > 0);
         QTRY_VERIFY(m_form->centralWidget()->geometry().top() >= m_form->MainMenu->height());
         QCOMPARE(m_form->palette().color(QPalette::Window),
                  QApplication::palette(m_form.get()).color(QPalette::Window));
