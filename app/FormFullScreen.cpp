@@ -30,9 +30,11 @@ void SetScreenCursorHidden(bool Hidden) {
 
 } // namespace
 
-// The window sees the pointer moving over its own area, not only while a button is held.
+// The window sees the pointer moving over its own area, not only while a button is held. Its
+// client area is a widget of its own, which has to pass such movements on to the window.
 void TFormSettings::BindFullScreenInput() {
     setMouseTracking(true);
+    centralWidget()->setMouseTracking(true);
     new TKeyPreview(this, [this](QObject* Sender, uint16_t& Key, Qt::KeyboardModifiers Shift) {
         FormKeyUp(Sender, Key, Shift);
     });

@@ -287,7 +287,7 @@ private slots:
     }
 
     // The real pointer on the X server: gone a little more than 5 s into full screen, back with
-    // the next movement of the mouse, and shown in windowed mode.
+    // the next movement of the mouse over the fire or the window, and shown in windowed mode.
     void pointerHidesOnTheScreen() {
         QVERIFY(xdotool({"mousemove", "400", "300"}));
         QTRY_VERIFY(pointerVisible());
@@ -300,6 +300,10 @@ private slots:
         QVERIFY2(clock.elapsed() >= 4800, qPrintable(QString::number(clock.elapsed())));
 
         QVERIFY(xdotool({"mousemove_relative", "7", "5"}));
+        QTRY_VERIFY(pointerVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!pointerVisible(), 10000);
+        // The window's own one-pixel edge around the fire passes movements on too.
+        QVERIFY(xdotool({"mousemove", "0", "0"}));
         QTRY_VERIFY(pointerVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!pointerVisible(), 10000);
 
