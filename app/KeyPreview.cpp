@@ -62,7 +62,7 @@ bool TKeyPreview::eventFilter(QObject* Watched, QEvent* Event) {
         const auto* key = static_cast<const QKeyEvent*>(Event);
         if (!key->isAutoRepeat()) {
             uint16_t code = VirtualKeyCode(key->key());
-            FOnKeyUp(Watched, code, key->modifiers());
+            FOnKeyUp(FWindow, code, key->modifiers());
         }
     }
     return false;

@@ -9,8 +9,8 @@ class QWidget;
 
 // Shows a window's key releases to its handler before the focused control gets them, wherever
 // the focus is inside the window: a control that handles a key itself cannot keep it from the
-// window. The key goes on to the control unchanged. A held key's auto-repeat releases are left
-// out, so only letting go of the key counts.
+// window; the handler gets the window as the sender. The key goes on to the control unchanged. A
+// held key's auto-repeat releases are left out, so only letting go of the key counts.
 class TKeyPreview final : public QObject {
     Q_OBJECT
 
