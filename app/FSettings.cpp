@@ -46,6 +46,7 @@ TFormSettings::TFormSettings(QWidget* Parent)
         move(screen->availableGeometry().center() - rect().center());
     }
     setWindowState(Qt::WindowMaximized);
+    BindFullScreenInput();
 
     FIdleTimer.setInterval(0);
     FormCreate(this);
@@ -89,11 +90,11 @@ void TFormSettings::OnAppIdle(QObject*, bool& Done) {
     OpenGLControl->Invalidate();
 }
 
-// Nothing can be shown on a surface that is not exposed (a minimized or hidden window), so rather
-// than spin, the idle hook rests until the surface is exposed again. A handler that leaves Done
-// set rests it the same way.
+// Nothing can be shown on a surface that cannot be seen (a minimized, hidden or fully covered
+// window), so rather than spin, the idle hook rests until the surface is in sight again. A handler
+// that leaves Done set rests it the same way.
 void TFormSettings::ApplicationIdle() {
-    if (OpenGLControl == nullptr || !OpenGLControl->isExposed()) {
+    if (OpenGLControl == nullptr || !OpenGLControl->IsSeen()) {
         FIdleTimer.stop();
         return;
     }
@@ -105,7 +106,7 @@ void TFormSettings::ApplicationIdle() {
 }
 
 void TFormSettings::OpenGLControlExposeChange(QObject*) {
-    if (OpenGLControl->isExposed()) {
+    if (OpenGLControl->IsSeen()) {
         FIdleTimer.start();
     }
 }
@@ -130,6 +131,7 @@ void TFormSettings::OpenGLControlPaint(QObject*) {
 void TFormSettings::UpdateAnimation(float Seconds) {
     FFlame->Burning(Seconds);
     UpdateTexture();
+    HideCursor(FFullScreen, Seconds);
 }
 
 void TFormSettings::MakeGLContext(QWidget* AParent) {
@@ -150,6 +152,9 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
     }
     OpenGLControl->OnPaint = [this](QObject* Sender) { OpenGLControlPaint(Sender); };
     OpenGLControl->OnExposeChange = [this](QObject* Sender) { OpenGLControlExposeChange(Sender); };
+    OpenGLControl->OnMouseMove = [this](QObject* Sender, Qt::KeyboardModifiers Shift, int32_t X,
+                                        int32_t Y) { FormMouseMove(Sender, Shift, X, Y); };
+    OpenGLControl->OnDblClick = [this](QObject* Sender) { OnFullScreenClick(Sender); };
 }
 
 // The container owns the surface's window: deleting it takes the window and its context along.

@@ -16,6 +16,7 @@ class QActionGroup;
 class QGroupBox;
 class QMenu;
 class QMenuBar;
+class QMouseEvent;
 class QSlider;
 class TOpenGLControl;
 
@@ -58,16 +59,26 @@ public:
     void ChangeFlameColor(int32_t Color);
     void HideTrackBars();
 
+    void SetFullScreen(bool Value);
+    void OnFullScreenClick(QObject* Sender);
+    void FormKeyUp(QObject* Sender, uint16_t& Key, Qt::KeyboardModifiers Shift);
+    void FormMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y);
+    void HideCursor(bool Tick, float Seconds);
+
     QString GetGLInfo();
 
 protected:
     bool event(QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
 
 private:
     friend class FormSettingsTest;
     friend class FormSettingsProbe;
+    friend class FullScreenTest;
+
+    void BindFullScreenInput();
 
     void ApplicationIdle();
     void OpenGLControlExposeChange(QObject* Sender);
@@ -117,6 +128,9 @@ private:
     int32_t FTextureWidth = 0;
     int32_t FTextureHeight = 0;
     TOpenGLControl* OpenGLControl = nullptr;
+    bool FFullScreen = false;
+    // Seconds left until the pointer hides in full screen; 0 while no countdown runs.
+    float FCursorCountdown = 0.0f;
     std::unique_ptr<TFlame2D> FFlame;
     TOALSound FSound;
     bool FSoundStarted = false;

@@ -96,7 +96,9 @@ void TFormSettings::BuildMainMenu() {
 void TFormSettings::MenuClick(QObject* Sender) {
     HideTrackBars();
     auto* item = qobject_cast<QAction*>(Sender);
-    if (Sender == MenuQuit) {
+    if (Sender == MenuFullScreen) {
+        SetFullScreen(!FFullScreen);
+    } else if (Sender == MenuQuit) {
         close();
     } else if (Sender == MenuWidth) {
         GroupBoxFlameWidth->show();

@@ -3,6 +3,7 @@
 #include <QExposeEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QPlatformSurfaceEvent>
 #include <QTimerEvent>
 
 #include <GL/gl.h>
@@ -20,7 +21,11 @@ uint32_t SteadyMilliseconds() {
 
 } // namespace
 
-TOpenGLControl::TOpenGLControl() : FTick(SteadyMilliseconds) {
+TOpenGLControl::TOpenGLControl()
+    : FTick(SteadyMilliseconds), FVisibility([this](bool Obscured) {
+          FObscured = Obscured;
+          SeenChange();
+      }) {
     setSurfaceType(QSurface::OpenGLSurface);
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setRenderableType(QSurfaceFormat::OpenGL);
@@ -36,7 +41,7 @@ TOpenGLControl::TOpenGLControl() : FTick(SteadyMilliseconds) {
 TOpenGLControl::~TOpenGLControl() = default;
 
 void TOpenGLControl::Invalidate() {
-    if (FPainting || !isExposed()) {
+    if (FPainting || !IsSeen()) {
         return;
     }
     FInvalidated = true;
@@ -58,6 +63,13 @@ bool TOpenGLControl::event(QEvent* Event) {
         Paint();
         return true;
     }
+    if (Event->type() == QEvent::PlatformSurface) {
+        // A new native window starts in sight and has to ask for its visibility events anew.
+        const bool created = static_cast<QPlatformSurfaceEvent*>(Event)->surfaceEventType() ==
+                             QPlatformSurfaceEvent::SurfaceCreated;
+        FObscured = false;
+        FVisibility.Watch(created ? winId() : 0);
+    }
     return QWindow::event(Event);
 }
 
@@ -66,7 +78,7 @@ void TOpenGLControl::timerEvent(QTimerEvent* Event) {
         QWindow::timerEvent(Event);
         return;
     }
-    if (!FInvalidated || !isExposed()) {
+    if (!FInvalidated || !IsSeen()) {
         FPaintTimer.stop();
         return;
     }
@@ -75,12 +87,16 @@ void TOpenGLControl::timerEvent(QTimerEvent* Event) {
 }
 
 void TOpenGLControl::exposeEvent(QExposeEvent*) {
-    const bool exposed = isExposed();
-    if (exposed) {
+    SeenChange();
+}
+
+void TOpenGLControl::SeenChange() {
+    const bool seen = IsSeen();
+    if (seen) {
         Invalidate();
     }
-    if (exposed != FWasExposed) {
-        FWasExposed = exposed;
+    if (seen != FWasSeen) {
+        FWasSeen = seen;
         if (OnExposeChange) {
             OnExposeChange(this);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "X11Visibility.h"
+
 #include <QBasicTimer>
 #include <QWindow>
 
@@ -29,8 +31,10 @@ public:
     TOpenGLControl();
     ~TOpenGLControl() override;
 
-    // Requests a paint; ignored inside the surface's own paint and while it is not exposed.
+    // Requests a paint; ignored inside the surface's own paint and while it cannot be seen.
     void Invalidate();
+    // Whether anything drawn would be seen: exposed, and not fully covered by other windows.
+    bool IsSeen() const { return isExposed() && !FObscured; }
     // Shows the back buffer; the frame is on its way to the screen when this returns.
     void SwapBuffers();
     // Whole milliseconds between the start of the previous paint and the start of the latest.
@@ -42,7 +46,7 @@ public:
     TNotifyEvent OnPaint;
     TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnDblClick;
-    // Called when the surface becomes exposed or stops being exposed (minimized, hidden).
+    // Called when the surface comes into sight or goes out of it (minimized, hidden, covered).
     TNotifyEvent OnExposeChange;
 
 protected:
@@ -55,6 +59,7 @@ protected:
 private:
     void Paint();
     void UpdateFrameTime();
+    void SeenChange();
 
     std::unique_ptr<QOpenGLContext> FContext;
     TTickSource FTick;
@@ -66,5 +71,7 @@ private:
     QBasicTimer FPaintTimer;
     bool FInvalidated = false;
     bool FPainting = false;
-    bool FWasExposed = false;
+    bool FWasSeen = false;
+    bool FObscured = false;
+    TX11Visibility FVisibility;
 };

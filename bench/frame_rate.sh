@@ -2,7 +2,7 @@
 # Frames per second of the program's window against a bare GLX window drawing the same quad, both
 # 1280 x 800 on the same private X server in the same run, alternating; then the CPU the program
 # uses while its window is minimized. Software OpenGL makes the figures vary from run to run: the
-# ratio of the medians is what counts.
+# ratio of the medians is what counts. Last, the CPU it uses while another window covers it.
 # Usage: bench/frame_rate.sh [PRESET]   (default: ci)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,6 +46,20 @@ measure() {
     wait "$pid" 2>/dev/null || true
     awk -v t=$((after - before)) -v hz="$hz" \
         'BEGIN { printf "CPU while minimized: %.2f%% of one core over 10 s (target < 2%%)\n", 100 * t / hz / 10 }'
+
+    "$build/app/cindrova" 2>/dev/null &
+    pid=$!
+    sleep 3
+    xmessage -geometry 1700x1100+0+0 cover &
+    local cover=$!
+    sleep 2
+    before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+    sleep 10
+    after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+    kill "$cover" "$pid"
+    wait "$cover" "$pid" 2>/dev/null || true
+    awk -v t=$((after - before)) -v hz="$hz" \
+        'BEGIN { printf "CPU while covered: %.2f%% of one core over 10 s (target < 2%%)\n", 100 * t / hz / 10 }'
 }
 
 export -f measure

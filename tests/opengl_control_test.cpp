@@ -160,7 +160,7 @@ private slots:
 
     void notExposedSurfaceIgnoresRequestsAndReports() {
         std::vector<bool> exposure;
-        m_control->OnExposeChange = [&](QObject*) { exposure.push_back(m_control->isExposed()); };
+        m_control->OnExposeChange = [&](QObject*) { exposure.push_back(m_control->IsSeen()); };
         m_control->showMinimized();
         QTRY_VERIFY(!m_control->isExposed());
         m_paints = 0;

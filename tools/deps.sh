@@ -7,6 +7,8 @@ build_pkgs=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libgl-dev libo
     libopenal1 qt6-qpa-plugins)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb xauth
     openbox xdotool x11-utils imagemagick sox libxfixes-dev desktop-file-utils appstream)
+# The drawing surface asks the X server whether its window is covered.
+build_pkgs+=(libxcb1-dev)
 
 want=("${build_pkgs[@]}")
 if [[ "${1:-}" == test ]]; then

@@ -1,0 +1,4 @@
+#pragma once
+
+// Whether the pointer the X server shows now has any pixel that is not fully transparent.
+bool pointerVisible();

@@ -1,0 +1,447 @@
+// Full-screen mode of the main window and the pointer that hides itself in it, on a real X
+// display with a window manager: the keys and the double click that switch modes, what the window
+// manager makes of each mode, the pointer's countdown, and the frame loop resting while another
+// window covers the fire.
+#include <FSettings.h>
+#include <OpenGLControl.h>
+
+#include "GLDriverPin.h"
+#include "PointerImage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool xdotool(const QStringList& arguments) {
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// The window manager's view of a window's state.
+QString netWmState(WId window) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {"-id", QString::number(window), QStringLiteral("_NET_WM_STATE")});
+    xprop.waitForFinished();
+    return QString::fromUtf8(xprop.readAllStandardOutput());
+}
+
+bool screenCursorHidden() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor != nullptr && cursor->shape() == Qt::BlankCursor;
+}
+
+// Takes every application-wide pointer off; returns how many there were.
+int clearOverrideCursors() {
+    int count = 0;
+    while (QGuiApplication::overrideCursor() != nullptr) {
+        QGuiApplication::restoreOverrideCursor();
+        ++count;
+    }
+    return count;
+}
+
+enum class Input { KeyRelease, AutoRepeatRelease, KeyPressOnly, XKey, XDoubleClick, MenuItem };
+
+struct CursorStep {
+    bool fullScreen;
+    bool frame; // a frame of the given seconds, or else a pointer movement
+    float seconds;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Input)
+Q_DECLARE_METATYPE(std::vector<CursorStep>)
+
+class FullScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase() { pinLoadedGLDrivers(); }
+
+    void init() {
+        m_paints = 0;
+        m_resumeAt = -1;
+        m_form = std::make_unique<TFormSettings>();
+        // A menu bar with a menu in it takes room, which full screen has to give to the fire.
+        m_form->MainMenu->addMenu(QStringLiteral("Fire"));
+        TOpenGLControl* control = m_form->OpenGLControl;
+        control->OnPaint = [this, control, paint = control->OnPaint](QObject* Sender) {
+            paint(Sender);
+            if (++m_paints == m_resumeAt) {
+                m_resumeDifference = control->FrameDiffTimeInMSecs();
+            }
+        };
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QTRY_VERIFY(m_paints >= 1);
+    }
+
+    void cleanup() {
+        m_form.reset();
+        clearOverrideCursors();
+    }
+
+    // Esc and F11 act when released, whatever the modifiers and wherever the focus is; a double
+    // click on the fire switches too. Each input is given twice: there and back.
+    void inputsToggleFullScreen_data() {
+        QTest::addColumn<Input>("input");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("xkey");
+        QTest::addColumn<bool>("toggles");
+        const int none = Qt::NoModifier;
+        QTest::newRow("Esc") << Input::KeyRelease << int(Qt::Key_Escape) << none << "" << true;
+        QTest::newRow("Shift+Esc")
+            << Input::KeyRelease << int(Qt::Key_Escape) << int(Qt::ShiftModifier) << "" << true;
+        QTest::newRow("Alt+Esc") << Input::KeyRelease << int(Qt::Key_Escape) << int(Qt::AltModifier)
+                                 << "" << true;
+        QTest::newRow("Ctrl+F11") << Input::KeyRelease << int(Qt::Key_F11)
+                                  << int(Qt::ControlModifier) << "" << true;
+        QTest::newRow("Ctrl+Shift+F11")
+            << Input::KeyRelease << int(Qt::Key_F11) << int(Qt::ControlModifier | Qt::ShiftModifier)
+            << "" << true;
+        QTest::newRow("X: Escape") << Input::XKey << 0 << none << "Escape" << true;
+        QTest::newRow("X: Shift+F11") << Input::XKey << 0 << none << "shift+F11" << true;
+        QTest::newRow("X: Ctrl+Escape") << Input::XKey << 0 << none << "ctrl+Escape" << true;
+        QTest::newRow("X: double click") << Input::XDoubleClick << 0 << none << "" << true;
+        QTest::newRow("menu item") << Input::MenuItem << 0 << none << "" << true;
+        QTest::newRow("other key: F10")
+            << Input::KeyRelease << int(Qt::Key_F10) << none << "" << false;
+        QTest::newRow("other key: Return")
+            << Input::KeyRelease << int(Qt::Key_Return) << none << "" << false;
+        QTest::newRow("Esc pressed, not released")
+            << Input::KeyPressOnly << int(Qt::Key_Escape) << none << "" << false;
+        QTest::newRow("auto-repeated Esc release")
+            << Input::AutoRepeatRelease << int(Qt::Key_Escape) << none << "" << false;
+    }
+
+    void inputsToggleFullScreen() {
+        QFETCH(Input, input);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, xkey);
+        QFETCH(bool, toggles);
+
+        // A slider keeps keys for itself; the window sees them anyway.
+        auto* slider = new QSlider(Qt::Horizontal);
+        m_form->centralWidget()->layout()->addWidget(slider);
+        slider->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), slider);
+
+        const auto give = [&] {
+            const auto mods = Qt::KeyboardModifiers(modifiers);
+            switch (input) {
+            case Input::KeyRelease:
+                QTest::keyRelease(slider, Qt::Key(key), mods);
+                break;
+            case Input::AutoRepeatRelease: {
+                QKeyEvent release(QEvent::KeyRelease, key, mods, QString(), true);
+                QApplication::sendEvent(slider, &release);
+                break;
+            }
+            case Input::KeyPressOnly:
+                QTest::keyPress(slider, Qt::Key(key), mods);
+                break;
+            case Input::XKey:
+                QVERIFY(xdotool({"key", xkey}));
+                break;
+            case Input::MenuItem:
+                m_form->MenuFullScreen->trigger();
+                break;
+            case Input::XDoubleClick: {
+                const QString surface = QString::number(m_form->OpenGLControl->winId());
+                QVERIFY(xdotool({"mousemove", "--window", surface, "60", "60"}));
+                QVERIFY(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
+                break;
+            }
+            }
+        };
+
+        give();
+        if (!toggles) {
+            QTest::qWait(300);
+            QVERIFY(!m_form->FFullScreen);
+            verifyFramed();
+            QVERIFY(m_form->windowState() & Qt::WindowMaximized);
+            return;
+        }
+        QTRY_VERIFY(m_form->FFullScreen);
+        verifyFullScreen();
+        // A click on the fire takes the focus off the slider; keys keep it there.
+        if (input != Input::XDoubleClick && input != Input::MenuItem) {
+            QCOMPARE(QApplication::focusWidget(), slider);
+        }
+        give();
+        QTRY_VERIFY(!m_form->FFullScreen);
+        verifyWindowed();
+    }
+
+    // Entering full screen closes an open slider panel, from the menu item as from a key; leaving
+    // does not bring it back.
+    void enteringFullScreenHidesThePanel_data() {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("menu item") << true;
+        QTest::newRow("key") << false;
+    }
+
+    void enteringFullScreenHidesThePanel() {
+        QFETCH(bool, fromMenu);
+        m_form->MenuWidth->trigger();
+        QVERIFY(m_form->GroupBoxFlameWidth->isVisible());
+        if (fromMenu) {
+            m_form->MenuFullScreen->trigger();
+        } else {
+            QTest::keyRelease(m_form.get(), Qt::Key_Escape);
+        }
+        QVERIFY(m_form->FFullScreen);
+        QVERIFY(!m_form->GroupBoxFlameWidth->isVisible());
+        QTRY_VERIFY(m_form->windowState() & Qt::WindowFullScreen);
+        m_form->SetFullScreen(false);
+        QTRY_VERIFY(!(m_form->windowState() & Qt::WindowFullScreen));
+        QVERIFY(!m_form->GroupBoxFlameWidth->isVisible());
+    }
+
+    void settingTheCurrentModeChangesNothing_data() {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("windowed") << false;
+        QTest::newRow("full screen") << true;
+    }
+
+    void settingTheCurrentModeChangesNothing() {
+        QFETCH(bool, fullScreen);
+        m_form->SetFullScreen(fullScreen);
+        fullScreen ? verifyFullScreen() : verifyFramed();
+        const Qt::WindowStates state = m_form->windowState();
+        const QRect geometry = m_form->geometry();
+
+        EventCounter counter;
+        m_form->installEventFilter(&counter);
+        m_form->MainMenu->installEventFilter(&counter);
+        m_form->SetFullScreen(fullScreen);
+        QTest::qWait(300);
+        QCOMPARE(counter.changes, 0);
+        QCOMPARE(m_form->FFullScreen, fullScreen);
+        QCOMPARE(m_form->windowState(), state);
+        QCOMPARE(m_form->geometry(), geometry);
+        QCOMPARE(m_form->MainMenu->isVisible(), !fullScreen);
+    }
+
+    // The pointer's countdown, driven as the frames and the mouse drive it, from a given start.
+    void pointerCountdown_data() {
+        QTest::addColumn<bool>("startHidden");
+        QTest::addColumn<float>("startCountdown");
+        QTest::addColumn<std::vector<CursorStep>>("steps");
+        QTest::addColumn<bool>("endHidden");
+        QTest::addColumn<float>("endCountdown");
+        const auto frame = [](float seconds, bool full = true) {
+            return CursorStep{full, true, seconds};
+        };
+        const auto move = [](bool full = true) { return CursorStep{full, false, 0.0f}; };
+        using Steps = std::vector<CursorStep>;
+
+        QTest::newRow("shown, none: frame starts 5 s")
+            << false << 0.0f << Steps{frame(0.02f)} << false << 5.0f;
+        QTest::newRow("shown, running: frame counts down")
+            << false << 3.0f << Steps{frame(0.25f)} << false << 2.75f;
+        QTest::newRow("shown, run out: frame hides")
+            << false << -0.01f << Steps{frame(0.02f)} << true << 0.0f;
+        QTest::newRow("shown, running: move changes nothing")
+            << false << 3.0f << Steps{move()} << false << 3.0f;
+        QTest::newRow("shown, none: move hides at once")
+            << false << 0.0f << Steps{move()} << true << 0.0f;
+        QTest::newRow("shown, run out: move hides")
+            << false << -0.5f << Steps{move()} << true << 0.0f;
+        QTest::newRow("hidden: frames change nothing")
+            << true << 0.0f << Steps{frame(0.02f), frame(1.0f), frame(7.0f)} << true << 0.0f;
+        QTest::newRow("hidden: move shows, fresh 5 s")
+            << true << 0.0f << Steps{move()} << false << 5.0f;
+        QTest::newRow("hidden, then moving and frames")
+            << true << 0.0f << Steps{move(), frame(0.0f), frame(1.0f), move()} << false << 4.0f;
+        QTest::newRow("windowed, hidden: frame shows, countdown kept")
+            << true << 2.0f << Steps{frame(0.5f, false)} << false << 2.0f;
+        QTest::newRow("windowed, hidden: move shows, countdown kept")
+            << true << -1.0f << Steps{move(false)} << false << -1.0f;
+        QTest::newRow("windowed: frames start no countdown")
+            << false << 0.0f << Steps{frame(1.0f, false), frame(9.0f, false)} << false << 0.0f;
+        QTest::newRow("landing exactly on 0 starts anew")
+            << false << 0.5f << Steps{frame(0.5f), frame(0.02f)} << false << 5.0f;
+        QTest::newRow("left with 2 s, back: resumes")
+            << false << 2.0f << Steps{frame(3.0f, false), frame(3.0f, false), frame(1.5f)} << false
+            << 0.5f;
+        QTest::newRow("left with 2 s, back: hides 2 s later")
+            << false << 2.0f << Steps{frame(3.0f, false), frame(1.5f), frame(0.6f), frame(0.02f)}
+            << true << 0.0f;
+        QTest::newRow("left run out, back: first frame hides")
+            << false << -0.2f << Steps{frame(1.0f, false), frame(0.02f)} << true << 0.0f;
+    }
+
+    void pointerCountdown() {
+        QFETCH(bool, startHidden);
+        QFETCH(float, startCountdown);
+        QFETCH(std::vector<CursorStep>, steps);
+        QFETCH(bool, endHidden);
+        QFETCH(float, endCountdown);
+
+        clearOverrideCursors();
+        if (startHidden) {
+            QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+        }
+        m_form->FCursorCountdown = startCountdown;
+        // No event is handled until the end of the row, so the window's own frames stay out.
+        const bool fullScreen = m_form->FFullScreen;
+        for (const CursorStep& step : steps) {
+            m_form->FFullScreen = step.fullScreen;
+            if (step.frame) {
+                m_form->HideCursor(m_form->FFullScreen, step.seconds);
+            } else {
+                m_form->FormMouseMove(m_form.get(), Qt::NoModifier, 10, 10);
+            }
+        }
+        m_form->FFullScreen = fullScreen;
+        QCOMPARE(screenCursorHidden(), endHidden);
+        QCOMPARE(m_form->FCursorCountdown, endCountdown);
+        // The pointer was set only on a change: at most one hidden pointer is on the stack.
+        QCOMPARE(clearOverrideCursors(), endHidden ? 1 : 0);
+    }
+
+    // The real pointer on the X server: gone a little more than 5 s into full screen, back with
+    // the next movement of the mouse over the fire or the window, and shown in windowed mode.
+    void pointerHidesOnTheScreen() {
+        QVERIFY(xdotool({"mousemove", "400", "300"}));
+        QTRY_VERIFY(pointerVisible());
+        QElapsedTimer clock;
+        clock.start();
+        m_form->SetFullScreen(true);
+        verifyFullScreen();
+        QVERIFY(pointerVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!pointerVisible(), 10000);
+        QVERIFY2(clock.elapsed() >= 4800, qPrintable(QString::number(clock.elapsed())));
+
+        QVERIFY(xdotool({"mousemove_relative", "7", "5"}));
+        QTRY_VERIFY(pointerVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!pointerVisible(), 10000);
+        // The window's own one-pixel edge around the fire passes movements on too.
+        QVERIFY(xdotool({"mousemove", "0", "0"}));
+        QTRY_VERIFY(pointerVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!pointerVisible(), 10000);
+
+        m_form->SetFullScreen(false);
+        QTRY_VERIFY(pointerVisible());
+    }
+
+    // Without a compositing window manager a covered window still counts as exposed; the X
+    // server's visibility events let the frame loop rest anyway.
+    void coveredWindowStandsStill_data() {
+        QTest::addColumn<bool>("managed");
+        QTest::newRow("full-screen window of another program") << true;
+        QTest::newRow("window the window manager does not manage") << false;
+    }
+
+    void coveredWindowStandsStill() {
+        QFETCH(bool, managed);
+        TOpenGLControl* control = m_form->OpenGLControl;
+        QWidget cover(nullptr, managed ? Qt::Window
+                                       : Qt::Window | Qt::X11BypassWindowManagerHint |
+                                             Qt::FramelessWindowHint);
+        cover.setGeometry(m_form->screen()->geometry());
+        if (managed) {
+            cover.showFullScreen();
+        } else {
+            cover.show();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&cover));
+        QTRY_VERIFY(!control->IsSeen());
+        QTRY_VERIFY(!m_form->FIdleTimer.isActive());
+        const int paints = m_paints;
+        const uint64_t steps = m_form->FFlame->StepCount();
+        QTest::qWait(600);
+        QCOMPARE(m_paints, paints);
+        QCOMPARE(m_form->FFlame->StepCount(), steps);
+
+        m_resumeAt = paints + 1;
+        cover.hide();
+        QTRY_VERIFY(control->IsSeen());
+        QTRY_VERIFY(m_paints > paints + 5);
+        QVERIFY2(m_resumeDifference >= 600, qPrintable(QString::number(m_resumeDifference)));
+    }
+
+private:
+    struct EventCounter : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            switch (event->type()) {
+            case QEvent::WindowStateChange:
+            case QEvent::PaletteChange:
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::Resize:
+                ++changes;
+                break;
+            default:
+                break;
+            }
+            return false;
+        }
+        int changes = 0;
+    };
+
+    // Borderless and over the whole screen, black behind the fire, no menu bar, and still drawing.
+    void verifyFullScreen() {
+        const QRect screen = m_form->screen()->geometry();
+        QTRY_VERIFY(netWmState(m_form->winId()).contains("_NET_WM_STATE_FULLSCREEN"));
+        // The window manager's steps on the way may pass through other states.
+        QTRY_VERIFY(m_form->windowState() & Qt::WindowFullScreen);
+        QTRY_COMPARE(m_form->geometry(), screen);
+        QTRY_COMPARE(m_form->frameGeometry(), screen);
+        QVERIFY(!m_form->MainMenu->isVisible());
+        QTRY_COMPARE(m_form->centralWidget()->geometry(), m_form->rect());
+        QTRY_COMPARE(m_form->OpenGLControl->width(), screen.width() - 2);
+        QCOMPARE(m_form->palette().color(QPalette::Window), QColor(Qt::black));
+        verifyDrawing();
+    }
+
+    // Back from full screen: a normal window, neither full screen nor maximized.
+    void verifyWindowed() {
+        QTRY_VERIFY(!netWmState(m_form->winId()).contains("_NET_WM_STATE_FULLSCREEN"));
+        QVERIFY(!netWmState(m_form->winId()).contains("_NET_WM_STATE_MAXIMIZED"));
+        QTRY_COMPARE(m_form->windowState(), Qt::WindowNoState);
+        verifyFramed();
+    }
+
+    // A window with its frame and its menu bar, in the toolkit's own colours.
+    void verifyFramed() {
+        QVERIFY(!netWmState(m_form->winId()).contains("_NET_WM_STATE_FULLSCREEN"));
+        QVERIFY(!(m_form->windowState() & Qt::WindowFullScreen));
+        QTRY_VERIFY(m_form->frameGeometry() != m_form->geometry());
+        QVERIFY(m_form->MainMenu->isVisible());
+        QVERIFY(m_form->MainMenu->height() > 0);
+        QTRY_VERIFY(m_form->centralWidget()->geometry().top() >= m_form->MainMenu->height());
+        QCOMPARE(m_form->palette().color(QPalette::Window),
+                 QApplication::palette(m_form.get()).color(QPalette::Window));
+        verifyDrawing();
+    }
+
+    void verifyDrawing() {
+        const int paints = m_paints;
+        QTRY_VERIFY(m_paints > paints + 2);
+    }
+
+    std::unique_ptr<TFormSettings> m_form;
+    int m_paints = 0;
+    int m_resumeAt = -1;
+    int32_t m_resumeDifference = -1;
+};
+
+QTEST_MAIN(FullScreenTest)
+#include "full_screen_test.moc"
