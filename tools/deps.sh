@@ -3,12 +3,11 @@
 # Only missing packages are installed, so a second run changes nothing.
 set -euo pipefail
 
+# libxcb1-dev: the drawing surface asks the X server whether its window is covered.
 build_pkgs=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libgl-dev libopenal-dev
-    libopenal1 qt6-qpa-plugins)
-test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb xauth
-    openbox xdotool x11-utils imagemagick sox libxfixes-dev desktop-file-utils appstream)
-# The drawing surface asks the X server whether its window is covered.
-build_pkgs+=(libxcb1-dev)
+    libopenal1 qt6-qpa-plugins libxcb1-dev fonts-dejavu-core)
+test_pkgs=(python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb
+    xauth openbox xdotool x11-utils imagemagick sox libxfixes-dev desktop-file-utils appstream)
 
 want=("${build_pkgs[@]}")
 if [[ "${1:-}" == test ]]; then

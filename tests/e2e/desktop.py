@@ -1,0 +1,161 @@
+"""Drives the real program on an X display the way a user does: real key and mouse events through
+xdotool, the window manager's view through xprop, screenshots through ImageMagick, and the sound
+through the WAVE file that OpenAL Soft's wave backend writes."""
+
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import time
+
+
+def run(*args, check=True):
+    return subprocess.run(args, check=check, capture_output=True, text=True).stdout.strip()
+
+
+def xdotool(*args):
+    return run("xdotool", *args)
+
+
+class Checks:
+    """Collects named checks and prints the closing 'N passed, N failed' line."""
+
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def check(self, name, ok, detail=""):
+        print(("PASS " if ok else "FAIL ") + name + (f"  ({detail})" if detail else ""), flush=True)
+        if ok:
+            self.passed += 1
+        else:
+            self.failed += 1
+        return ok
+
+    def finish(self):
+        print(f"{self.passed} passed, {self.failed} failed", flush=True)
+        return 0 if self.failed == 0 and self.passed > 0 else 1
+
+
+class Program:
+    """One run of the program with its own HOME and its own captured sound."""
+
+    def __init__(self, exe, home=None, sound=True):
+        self.exe = exe
+        self.tmp = tempfile.mkdtemp(prefix="cindrova-e2e-")
+        self.home = home or os.path.join(self.tmp, "home")
+        os.makedirs(self.home, exist_ok=True)
+        self.wav = os.path.join(self.tmp, "out.wav")
+        conf = os.path.join(self.tmp, "alsoft.conf")
+        with open(conf, "w") as f:
+            if sound:
+                f.write(f"[general]\ndrivers=wave\n[wave]\nfile={self.wav}\n")
+            else:
+                f.write("[general]\ndrivers=nosuchbackend\n")
+        env = dict(os.environ, HOME=self.home, ALSOFT_CONF=conf)
+        env.pop("ALSOFT_DRIVERS", None)
+        self.proc = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        self.window = None
+
+    def wait_window(self, timeout=30):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = run("xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid),
+                        "--name", "^Cindrova$", check=False)
+            if found:
+                self.window = found.splitlines()[0]
+                return self.window
+            if self.proc.poll() is not None:
+                break
+            time.sleep(0.2)
+        raise RuntimeError("the main window did not appear")
+
+    def wm_state(self):
+        return run("xprop", "-id", self.window, "_NET_WM_STATE", check=False)
+
+    def geometry(self):
+        out = run("xdotool", "getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def activate(self):
+        xdotool("windowactivate", "--sync", self.window)
+        time.sleep(0.3)
+
+    def key(self, *keys):
+        xdotool("key", "--clearmodifiers", *keys)
+
+    def rss_kib(self):
+        with open(f"/proc/{self.proc.pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        return 0
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def wait_exit(self, timeout=20):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def settings_file(self):
+        return os.path.join(self.home, "." + os.path.basename(self.exe))
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGKILL)
+            self.proc.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+def screenshot(path):
+    run("import", "-window", "root", path)
+
+
+def region_mean(path, x, y, w, h):
+    """Mean red, green and blue (0..1) of a rectangle of a screenshot."""
+    out = run("convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-format",
+              "%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]", "info:")
+    return tuple(float(v) for v in out.split())
+
+
+def read_capture(path):
+    """Samples (floats in -1..1, channels interleaved) and the frame rate of a capture. The wave
+    backend fills in the size fields only when the device closes, so the data runs to the end."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) < 12 or data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        return [], 0, 0
+    pos, fmt = 12, None
+    while pos + 8 <= len(data):
+        ident, size = data[pos:pos + 4], struct.unpack_from("<I", data, pos + 4)[0]
+        body = pos + 8
+        if ident == b"fmt ":
+            fmt = struct.unpack_from("<HHIIHH", data, body)
+            if fmt[0] == 0xFFFE:  # extensible: the real format code opens the sub-format GUID
+                fmt = (struct.unpack_from("<H", data, body + 24)[0],) + fmt[1:]
+        elif ident == b"data":
+            raw = data[body:]
+            tag, channels, rate, _, align, bits = fmt
+            raw = raw[:len(raw) - len(raw) % align]
+            if tag == 3 and bits == 32:
+                samples = struct.unpack(f"<{len(raw) // 4}f", raw)
+            elif bits == 16:
+                samples = [v / 32768 for v in struct.unpack(f"<{len(raw) // 2}h", raw)]
+            else:
+                raise RuntimeError(f"unexpected capture format {tag}/{bits}")
+            return samples, rate, channels
+        pos = body + size + (size & 1)
+    return [], 0, 0
+
+
+def rms(samples):
+    if not samples:
+        return 0.0
+    return (sum(v * v for v in samples) / len(samples)) ** 0.5

@@ -1,0 +1,95 @@
+"""Soak: runs the real program under a stream of random menu, slider, key and mouse events for a
+bounded time. It must never crash or hang, and its resident memory must not grow after the first
+minute (or, in a short run, after the first third). Usage: soak.py CINDROVA SECONDS"""
+
+import random
+import sys
+import time
+
+from desktop import Checks, Program, run, xdotool
+
+exe, seconds = sys.argv[1], float(sys.argv[2])
+rng = random.Random(20261217)
+checks = Checks()
+
+# Keyboard routes into the menus: Alt opens the menu bar on "Files"; the "Files" menu (Quit) is
+# never entered. Each route ends with Return on an item, or Escape to back out.
+menus = {"View": 1, "Flame": 2, "Sound": 3, "Help": 4}
+items = {"View": 1, "Flame": 7, "Sound": 2, "Help": 3}
+
+
+def menu_walk(program):
+    name = rng.choice(list(menus))
+    keys = ["alt"] + ["Right"] * menus[name] + ["Down"]
+    keys += ["Down"] * rng.randrange(items[name])
+    if name == "Help":
+        keys.append("Escape")  # the web pages would start a browser
+        keys.append("Escape")
+    else:
+        keys.append("Return")
+    for key in keys:
+        program.key(key)
+        time.sleep(0.05)
+
+
+def slider_keys(program):
+    for _ in range(rng.randrange(1, 8)):
+        program.key(rng.choice(["Left", "Right", "Up", "Down", "Prior", "Next", "Home", "End"]))
+        time.sleep(0.02)
+
+
+def mouse(program, width, height):
+    x, y = rng.randrange(width), rng.randrange(height)
+    xdotool("mousemove", str(x), str(y))
+    if rng.random() < 0.2:
+        xdotool("click", "--repeat", str(rng.choice([1, 2])), "--delay", "60", "1")
+
+
+program = Program(exe)
+try:
+    program.wait_window()
+    program.activate()
+    width, height = (int(v) for v in run("xdotool", "getdisplaygeometry").split())
+    start = time.time()
+    warmup = min(60.0, seconds / 3)
+    samples = []
+    events = 0
+    while time.time() - start < seconds and program.alive():
+        action = rng.random()
+        if action < 0.35:
+            menu_walk(program)
+        elif action < 0.6:
+            slider_keys(program)
+        elif action < 0.75:
+            program.key(rng.choice(["Escape", "F11"]))
+        else:
+            mouse(program, width, height)
+        events += 1
+        time.sleep(rng.uniform(0.05, 0.4))
+        if program.alive():
+            samples.append((time.time() - start, program.rss_kib()))
+    checks.check("never crashes", program.alive(), f"{events} events in {time.time() - start:.0f} s")
+
+    settled = [rss for t, rss in samples if t >= warmup]
+    if settled:
+        base = min(rss for t, rss in samples if warmup <= t < warmup + 10) if any(
+            warmup <= t < warmup + 10 for t, _ in samples) else settled[0]
+        peak_late = max(rss for t, rss in samples if t >= seconds - 10) if any(
+            t >= seconds - 10 for t, _ in samples) else settled[-1]
+        growth = peak_late - base
+        print(f"resident memory: {samples[0][1]} KiB at start, {base} KiB after warm-up, "
+              f"{peak_late} KiB at the end", flush=True)
+        checks.check("resident memory does not grow after the warm-up", growth < 8 * 1024,
+                     f"{growth} KiB")
+
+    # Still answering: back to the window with its menu, and Ctrl+Q ends it cleanly.
+    if "_NET_WM_STATE_FULLSCREEN" in program.wm_state():
+        program.key("F11")
+        time.sleep(0.5)
+    program.activate()
+    program.key("ctrl+q")
+    checks.check("does not hang: Ctrl+Q still ends it", program.wait_exit(20) == 0)
+finally:
+    program.close()
+
+sys.exit(checks.finish())
