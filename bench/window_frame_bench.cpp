@@ -7,20 +7,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSurfaceFormat>
 #include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    QSurfaceFormat::setDefaultFormat(format);
-
+    // The surface asks for its compatibility-profile context itself.
     QApplication application(argc, argv);
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s WIDTH HEIGHT SECONDS\n", argv[0]);

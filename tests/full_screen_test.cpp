@@ -51,6 +51,10 @@ int clearOverrideCursors() {
     return count;
 }
 
+// The window manager and software OpenGL share two cores with other tests: give them time. A wait
+// ends as soon as its condition holds, so a long limit costs nothing when all is well.
+constexpr int kWait = 15000;
+
 enum class Input { KeyRelease, AutoRepeatRelease, KeyPressOnly, XKey, XDoubleClick, MenuItem };
 
 struct CursorStep {
@@ -85,7 +89,7 @@ private slots:
         };
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        QTRY_VERIFY(m_paints >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_paints >= 1, kWait);
     }
 
     void cleanup() {
@@ -138,7 +142,7 @@ private slots:
         auto* slider = new QSlider(Qt::Horizontal);
         m_form->centralWidget()->layout()->addWidget(slider);
         slider->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), slider);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), slider, kWait);
 
         const auto give = [&] {
             const auto mods = Qt::KeyboardModifiers(modifiers);
@@ -177,14 +181,14 @@ private slots:
             QVERIFY(m_form->windowState() & Qt::WindowMaximized);
             return;
         }
-        QTRY_VERIFY(m_form->FFullScreen);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->FFullScreen, kWait);
         verifyFullScreen();
         // A click on the fire takes the focus off the slider; keys keep it there.
         if (input != Input::XDoubleClick && input != Input::MenuItem) {
             QCOMPARE(QApplication::focusWidget(), slider);
         }
         give();
-        QTRY_VERIFY(!m_form->FFullScreen);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->FFullScreen, kWait);
         verifyWindowed();
     }
 
@@ -207,9 +211,9 @@ private slots:
         }
         QVERIFY(m_form->FFullScreen);
         QVERIFY(!m_form->GroupBoxFlameWidth->isVisible());
-        QTRY_VERIFY(m_form->windowState() & Qt::WindowFullScreen);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->windowState() & Qt::WindowFullScreen, kWait);
         m_form->SetFullScreen(false);
-        QTRY_VERIFY(!(m_form->windowState() & Qt::WindowFullScreen));
+        QTRY_VERIFY_WITH_TIMEOUT(!(m_form->windowState() & Qt::WindowFullScreen), kWait);
         QVERIFY(!m_form->GroupBoxFlameWidth->isVisible());
     }
 
@@ -320,7 +324,7 @@ private slots:
     // the next movement of the mouse over the fire or the window, and shown in windowed mode.
     void pointerHidesOnTheScreen() {
         QVERIFY(xdotool({"mousemove", "400", "300"}));
-        QTRY_VERIFY(pointerVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(pointerVisible(), kWait);
         QElapsedTimer clock;
         clock.start();
         m_form->SetFullScreen(true);
@@ -330,15 +334,15 @@ private slots:
         QVERIFY2(clock.elapsed() >= 4800, qPrintable(QString::number(clock.elapsed())));
 
         QVERIFY(xdotool({"mousemove_relative", "7", "5"}));
-        QTRY_VERIFY(pointerVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(pointerVisible(), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!pointerVisible(), 10000);
         // The window's own one-pixel edge around the fire passes movements on too.
         QVERIFY(xdotool({"mousemove", "0", "0"}));
-        QTRY_VERIFY(pointerVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(pointerVisible(), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!pointerVisible(), 10000);
 
         m_form->SetFullScreen(false);
-        QTRY_VERIFY(pointerVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(pointerVisible(), kWait);
     }
 
     // Without a compositing window manager a covered window still counts as exposed; the X
@@ -362,8 +366,8 @@ private slots:
             cover.show();
         }
         QVERIFY(QTest::qWaitForWindowExposed(&cover));
-        QTRY_VERIFY(!control->IsSeen());
-        QTRY_VERIFY(!m_form->FIdleTimer.isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!control->IsSeen(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->FIdleTimer.isActive(), kWait);
         const int paints = m_paints;
         const uint64_t steps = m_form->FFlame->StepCount();
         QTest::qWait(600);
@@ -372,8 +376,8 @@ private slots:
 
         m_resumeAt = paints + 1;
         cover.hide();
-        QTRY_VERIFY(control->IsSeen());
-        QTRY_VERIFY(m_paints > paints + 5);
+        QTRY_VERIFY_WITH_TIMEOUT(control->IsSeen(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(m_paints > paints + 5, kWait);
         QVERIFY2(m_resumeDifference >= 600, qPrintable(QString::number(m_resumeDifference)));
     }
 
@@ -399,23 +403,25 @@ private:
     // Borderless and over the whole screen, black behind the fire, no menu bar, and still drawing.
     void verifyFullScreen() {
         const QRect screen = m_form->screen()->geometry();
-        QTRY_VERIFY(netWmState(m_form->winId()).contains("_NET_WM_STATE_FULLSCREEN"));
+        QTRY_VERIFY_WITH_TIMEOUT(netWmState(m_form->winId()).contains("_NET_WM_STATE_FULLSCREEN"),
+                                 kWait);
         // The window manager's steps on the way may pass through other states.
-        QTRY_VERIFY(m_form->windowState() & Qt::WindowFullScreen);
-        QTRY_COMPARE(m_form->geometry(), screen);
-        QTRY_COMPARE(m_form->frameGeometry(), screen);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->windowState() & Qt::WindowFullScreen, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->geometry(), screen, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->frameGeometry(), screen, kWait);
         QVERIFY(!m_form->MainMenu->isVisible());
-        QTRY_COMPARE(m_form->centralWidget()->geometry(), m_form->rect());
-        QTRY_COMPARE(m_form->OpenGLControl->width(), screen.width() - 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->centralWidget()->geometry(), m_form->rect(), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->OpenGLControl->width(), screen.width() - 2, kWait);
         QCOMPARE(m_form->palette().color(QPalette::Window), QColor(Qt::black));
         verifyDrawing();
     }
 
     // Back from full screen: a normal window, neither full screen nor maximized.
     void verifyWindowed() {
-        QTRY_VERIFY(!netWmState(m_form->winId()).contains("_NET_WM_STATE_FULLSCREEN"));
+        QTRY_VERIFY_WITH_TIMEOUT(!netWmState(m_form->winId()).contains("_NET_WM_STATE_FULLSCREEN"),
+                                 kWait);
         QVERIFY(!netWmState(m_form->winId()).contains("_NET_WM_STATE_MAXIMIZED"));
-        QTRY_COMPARE(m_form->windowState(), Qt::WindowNoState);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->windowState(), Qt::WindowNoState, kWait);
         verifyFramed();
     }
 
@@ -423,10 +429,11 @@ private:
     void verifyFramed() {
         QVERIFY(!netWmState(m_form->winId()).contains("_NET_WM_STATE_FULLSCREEN"));
         QVERIFY(!(m_form->windowState() & Qt::WindowFullScreen));
-        QTRY_VERIFY(m_form->frameGeometry() != m_form->geometry());
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->frameGeometry() != m_form->geometry(), kWait);
         QVERIFY(m_form->MainMenu->isVisible());
         QVERIFY(m_form->MainMenu->height() > 0);
-        QTRY_VERIFY(m_form->centralWidget()->geometry().top() >= m_form->MainMenu->height());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_form->centralWidget()->geometry().top() >= m_form->MainMenu->height(), kWait);
         QCOMPARE(m_form->palette().color(QPalette::Window),
                  QApplication::palette(m_form.get()).color(QPalette::Window));
         verifyDrawing();
@@ -434,7 +441,7 @@ private:
 
     void verifyDrawing() {
         const int paints = m_paints;
-        QTRY_VERIFY(m_paints > paints + 2);
+        QTRY_VERIFY_WITH_TIMEOUT(m_paints > paints + 2, kWait);
     }
 
     std::unique_ptr<TFormSettings> m_form;
