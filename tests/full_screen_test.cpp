@@ -88,7 +88,10 @@ private slots:
             }
         };
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        // The window manager gives a new window the focus; asking for it as well costs nothing
+        // and spares a wait on a busy machine.
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kWait));
         QTRY_VERIFY_WITH_TIMEOUT(m_paints >= 1, kWait);
     }
 

@@ -34,10 +34,17 @@ if [[ ${NO_WM:-0} != 1 ]]; then
     openbox --sm-disable >/dev/null 2>&1 &
     wm_pid=$!
     # The window manager is ready once it has claimed the screen's manager selection.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    ready=0
+    for _ in $(seq 200); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            ready=1
+            break
+        fi
         sleep 0.05
     done
+    if [[ $ready != 1 ]] || ! kill -0 "$wm_pid" 2>/dev/null; then
+        echo "with-display: the window manager did not start on $DISPLAY" >&2
+    fi
 fi
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
