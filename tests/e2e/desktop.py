@@ -125,6 +125,22 @@ def region_mean(path, x, y, w, h):
     return tuple(float(v) for v in out.split())
 
 
+def flame_hue(path, x, y, w, h):
+    """Median green/red of the region's middle-heat pixels (red between 0.3 and 0.9), where the
+    flame's colour scheme shows best: the hottest pixels turn white and the coolest black in every
+    scheme."""
+    out = run("convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-resize", "25%",
+              "-depth", "8", "txt:-")
+    ratios = []
+    for line in out.splitlines()[1:]:
+        rgb = line.split("(", 1)[1].split(")", 1)[0].split(",")[:3]
+        r, g, _ = (float(v) / 255 for v in rgb)
+        if 0.3 < r < 0.9:
+            ratios.append(g / r)
+    ratios.sort()
+    return ratios[len(ratios) // 2] if ratios else 0.0
+
+
 def read_capture(path):
     """Samples (floats in -1..1, channels interleaved) and the frame rate of a capture. The wave
     backend fills in the size fields only when the device closes, so the data runs to the end."""

@@ -1,6 +1,7 @@
 """Soak: runs the real program under a stream of random menu, slider, key and mouse events for a
 bounded time. It must never crash or hang, and its resident memory must not grow after the first
-minute (or, in a short run, after the first third). Usage: soak.py CINDROVA SECONDS"""
+minute (or, in a short run, after the first third).
+Usage: soak.py CINDROVA SECONDS [--sanitized]   (--sanitized: a sanitizer build, memory not judged)"""
 
 import random
 import sys
@@ -9,6 +10,7 @@ import time
 from desktop import Checks, Program, run, xdotool
 
 exe, seconds = sys.argv[1], float(sys.argv[2])
+sanitized = "--sanitized" in sys.argv[3:]
 rng = random.Random(20261217)
 checks = Checks()
 
@@ -71,7 +73,7 @@ try:
     checks.check("never crashes", program.alive(), f"{events} events in {time.time() - start:.0f} s")
 
     settled = [rss for t, rss in samples if t >= warmup]
-    if settled:
+    if settled and not sanitized:
         base = min(rss for t, rss in samples if warmup <= t < warmup + 10) if any(
             warmup <= t < warmup + 10 for t, _ in samples) else settled[0]
         peak_late = max(rss for t, rss in samples if t >= seconds - 10) if any(

@@ -6,7 +6,8 @@ import sys
 import tempfile
 import time
 
-from desktop import Checks, Program, read_capture, region_mean, rms, run, screenshot, xdotool
+from desktop import (Checks, Program, flame_hue, read_capture, region_mean, rms, run, screenshot,
+                     xdotool)
 
 exe, probe = sys.argv[1], sys.argv[2]
 checks = Checks()
@@ -31,13 +32,15 @@ def wait_for(condition, timeout):
 
 
 def flame_colour(program, name):
-    """Mean colour of the lower third of the window's picture, and of its upper third."""
+    """Mean colour of the lower third of the window's picture and of its upper third, and the hue
+    of the flame's middle heat."""
     x, y, w, h = program.geometry()
     path = os.path.join(shots, name)
     screenshot(path)
     low = region_mean(path, x + w // 4, y + h * 2 // 3, w // 2, h // 3 - 10)
     high = region_mean(path, x + w // 4, y + h // 6, w // 2, h // 6)
-    return low, high
+    hue = flame_hue(path, x + w // 8, y + h // 3, w * 3 // 4, h * 2 // 3 - 10)
+    return low, high, hue
 
 
 first = Program(exe)
@@ -52,10 +55,9 @@ try:
                  state)
     checks.check("title is Cindrova", run("xdotool", "getwindowname", first.window) == "Cindrova")
 
-    low, high = flame_colour(first, "windowed.png")
+    low, high, red_hue = flame_colour(first, "windowed.png")
     checks.check("fire burns in the lower part", low[0] > 0.25 and low[0] > high[0] + 0.1,
                  f"lower {low}, upper {high}")
-    red_ratio = low[1] / max(low[0], 1e-6)
 
     samples, rate, channels = read_capture(first.wav)
     frames = len(samples) // max(channels, 1)
@@ -123,10 +125,11 @@ try:
     second.wait_window()
     second.activate()
     time.sleep(2.5)
-    low, _ = flame_colour(second, "orange.png")
-    orange_ratio = low[1] / max(low[0], 1e-6)
-    checks.check("a stored orange colour shows an orange fire", orange_ratio > red_ratio * 1.1,
-                 f"green/red {orange_ratio:.3f} against {red_ratio:.3f} for red")
+    _, _, orange_hue = flame_colour(second, "orange.png")
+    # In the middle heat the red flame's green stays below 0.4 of its red, the orange one's above.
+    checks.check("a stored orange colour shows an orange fire",
+                 red_hue < 0.42 < orange_hue and orange_hue - red_hue > 0.08,
+                 f"green/red {orange_hue:.3f} against {red_hue:.3f} for red")
     samples, rate, channels = read_capture(second.wav)
     peak = max((abs(v) for v in samples), default=1.0)
     checks.check("a stored Mute plays silence", len(samples) > rate * channels and peak < 1e-4,
