@@ -30,21 +30,25 @@ done
 [[ -n $number ]] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$number"
 
-if [[ ${NO_WM:-0} != 1 ]]; then
-    openbox --sm-disable >/dev/null 2>&1 &
+# The window manager is ready once it has claimed the screen's manager selection. On a loaded
+# machine that can take a while; one that died on the way is started again.
+start_wm() {
+    openbox --sm-disable >"$wmlog" 2>&1 &
     wm_pid=$!
-    # The window manager is ready once it has claimed the screen's manager selection.
-    ready=0
-    for _ in $(seq 200); do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            ready=1
-            break
-        fi
-        sleep 0.05
+    for _ in $(seq 300); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$wm_pid" 2>/dev/null || return 1
+        sleep 0.1
     done
-    if [[ $ready != 1 ]] || ! kill -0 "$wm_pid" 2>/dev/null; then
-        echo "with-display: the window manager did not start on $DISPLAY" >&2
+    return 1
+}
+if [[ ${NO_WM:-0} != 1 ]]; then
+    wmlog=$(mktemp)
+    if ! start_wm && { kill -0 "$wm_pid" 2>/dev/null || ! start_wm; }; then
+        echo "with-display: the window manager did not start on $DISPLAY:" >&2
+        cat "$wmlog" >&2
     fi
+    rm -f "$wmlog"
 fi
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
