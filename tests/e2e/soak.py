@@ -72,17 +72,26 @@ try:
             samples.append((time.time() - start, program.rss_kib()))
     checks.check("never crashes", program.alive(), f"{events} events in {time.time() - start:.0f} s")
 
+    # Full screen and the window hold differently sized buffers, so single samples swing by
+    # several MiB with the mode; the medians of the first and the last fifth after the warm-up
+    # show growth rather than the mode the program happened to be in.
     settled = [rss for t, rss in samples if t >= warmup]
-    if settled and not sanitized:
-        base = min(rss for t, rss in samples if warmup <= t < warmup + 10) if any(
-            warmup <= t < warmup + 10 for t, _ in samples) else settled[0]
-        peak_late = max(rss for t, rss in samples if t >= seconds - 10) if any(
-            t >= seconds - 10 for t, _ in samples) else settled[-1]
-        growth = peak_late - base
-        print(f"resident memory: {samples[0][1]} KiB at start, {base} KiB after warm-up, "
-              f"{peak_late} KiB at the end", flush=True)
-        checks.check("resident memory does not grow after the warm-up", growth < 8 * 1024,
-                     f"{growth} KiB")
+    minutes = {}
+    for t, rss in samples:
+        minutes.setdefault(int(t // 60), rss)
+    print("resident memory by minute (KiB): " + " ".join(str(v) for v in minutes.values()),
+          flush=True)
+    if len(settled) >= 10 and not sanitized:
+        fifth = len(settled) // 5
+
+        def median(values):
+            return sorted(values)[len(values) // 2]
+
+        early, late = median(settled[:fifth]), median(settled[-fifth:])
+        print(f"resident memory: {samples[0][1]} KiB at start, median {early} KiB after the "
+              f"warm-up, median {late} KiB at the end, peak {max(settled)} KiB", flush=True)
+        checks.check("resident memory does not grow after the warm-up", late - early < 8 * 1024,
+                     f"{late - early} KiB")
 
     # Still answering: back to the window with its menu, and Ctrl+Q ends it cleanly.
     if "_NET_WM_STATE_FULLSCREEN" in program.wm_state():
