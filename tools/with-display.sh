@@ -13,7 +13,12 @@ Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp +extension GLX 3>"$fdfile
 xvfb_pid=$!
 wm_pid=""
 cleanup() {
-    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
+    if [[ -n $wm_pid ]]; then
+        local wm_children
+        wm_children=$(pgrep -P "$wm_pid")
+        kill "$wm_pid" $wm_children 2>/dev/null
+        rm -f "$wmlog"
+    fi
     kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -f "$fdfile"
@@ -30,25 +35,30 @@ done
 [[ -n $number ]] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$number"
 
-# The window manager is ready once it has claimed the screen's manager selection. On a loaded
-# machine that can take a while; one that died on the way is started again.
-start_wm() {
-    openbox --sm-disable >"$wmlog" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 300); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        kill -0 "$wm_pid" 2>/dev/null || return 1
-        sleep 0.1
+# The window manager runs under a keeper that starts it again should it ever die, so that a test
+# never goes on with unmanaged windows; what it printed before dying goes to stderr.
+keep_wm() {
+    for _ in 1 2 3 4 5; do
+        openbox --sm-disable >"$wmlog" 2>&1
+        echo "with-display: the window manager on $DISPLAY stopped; starting it again:" >&2
+        cat "$wmlog" >&2
+        sleep 0.2
     done
-    return 1
 }
 if [[ ${NO_WM:-0} != 1 ]]; then
     wmlog=$(mktemp)
-    if ! start_wm && { kill -0 "$wm_pid" 2>/dev/null || ! start_wm; }; then
-        echo "with-display: the window manager did not start on $DISPLAY:" >&2
-        cat "$wmlog" >&2
-    fi
-    rm -f "$wmlog"
+    keep_wm &
+    wm_pid=$!
+    # It is ready once it has claimed the screen's manager selection.
+    ready=0
+    for _ in $(seq 300); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            ready=1
+            break
+        fi
+        sleep 0.1
+    done
+    [[ $ready == 1 ]] || echo "with-display: the window manager did not start on $DISPLAY" >&2
 fi
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
