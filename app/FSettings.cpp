@@ -2,6 +2,7 @@
 
 #include "OpenGLControl.h"
 
+#include <FlameTexture.h>
 #include <SessionProperties.h>
 #include <SettingsFile.h>
 
@@ -13,15 +14,6 @@
 #include <GL/gl.h>
 
 TFormSettings* FormSettings = nullptr;
-
-namespace {
-
-constexpr int32_t kTextureSize = 256;
-
-// The quad shows the lower seven tenths of the texture, so the highest flame tips stay hidden.
-constexpr float kTopT = 0.7f;
-
-} // namespace
 
 TFormSettings::TFormSettings(QWidget* Parent)
     : QMainWindow(Parent),
@@ -178,7 +170,7 @@ void TFormSettings::FreeTexture() {
 
 void TFormSettings::UpdateTexture() {
     if (!FPixels) {
-        CreateTexture(kTextureSize, kTextureSize);
+        CreateTexture(FlameTexture::Size, FlameTexture::Size);
     }
     FlameToPixels(*FFlame, FPixels.get(), FTextureWidth, FTextureHeight);
     UpdateGLTexture(FTextureId, FTextureWidth, FTextureHeight, FPixels.get());
@@ -213,9 +205,9 @@ void TFormSettings::Render() {
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex3f(-1.0f, -1.0f, -1.0f);
-    glTexCoord2f(0.0f, kTopT);
+    glTexCoord2f(0.0f, FlameTexture::ShownTop);
     glVertex3f(-1.0f, 1.0f, -1.0f);
-    glTexCoord2f(1.0f, kTopT);
+    glTexCoord2f(1.0f, FlameTexture::ShownTop);
     glVertex3f(1.0f, 1.0f, -1.0f);
     glTexCoord2f(1.0f, 0.0f);
     glVertex3f(1.0f, -1.0f, -1.0f);
