@@ -13,8 +13,6 @@
 
 #include <GL/gl.h>
 
-TFormSettings* FormSettings = nullptr;
-
 TFormSettings::TFormSettings(QWidget* Parent)
     : QMainWindow(Parent),
       IniPropStorage(settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
@@ -201,7 +199,7 @@ void TFormSettings::UpdateGLTexture(uint32_t TextureId, int32_t Width, int32_t H
 void TFormSettings::Render() {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, FTextureId);
-    BlendGLRender(true);
+    BlendGLRender();
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex3f(-1.0f, -1.0f, -1.0f);
@@ -214,11 +212,7 @@ void TFormSettings::Render() {
     glEnd();
 }
 
-void TFormSettings::BlendGLRender(bool Enable) {
-    if (Enable) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
-    }
+void TFormSettings::BlendGLRender() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

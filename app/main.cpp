@@ -20,12 +20,10 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
     TFormSettings window;
     window.setWindowIcon(icon);
-    FormSettings = &window;
     // The box belongs to the main window and goes with it.
     AboutBox = new TAboutBox(&window);
     window.show();
     const int result = Application.exec();
     AboutBox = nullptr;
-    FormSettings = nullptr;
     return result;
 }
