@@ -31,6 +31,8 @@ TFormSettings::TFormSettings(QWidget* Parent)
     BuildMainMenu();
     BuildTrackBars();
 
+    // The design size, centred on the screen, becomes the normal geometry that the window
+    // returns to when the user restores it from maximized; it opens maximized.
     resize(800, 633);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -56,6 +58,10 @@ void TFormSettings::FormCreate(QObject*) {
     LoadSound(FSound);
     connect(&FIdleTimer, &QTimer::timeout, this, &TFormSettings::ApplicationIdle);
     FIdleTimer.start();
+    // The window's own activation events (FormSound.cpp) silence the crackle when another window
+    // of the program, such as the About box, becomes the active one; the application's state
+    // also covers the whole program going to the background. Either becoming active again
+    // sets the gain again.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState State) {
                 if (State == Qt::ApplicationActive) {
@@ -162,6 +168,8 @@ void TFormSettings::CreateTexture(int32_t Width, int32_t Height) {
     FTextureId = CreateGLTexture(Width, Height, FPixels.get());
 }
 
+// Only the pixel buffer: the OpenGL texture lives in the surface's context and goes with it when
+// the surface is destroyed after FormDestroy, so it needs no context made current at shutdown.
 void TFormSettings::FreeTexture() {
     FPixels.reset();
 }
