@@ -1,3 +1,4 @@
+// The main window's life: creation, the idle-driven frame loop, texture and quad, destruction.
 #include "FSettings.h"
 
 #include "OpenGLControl.h"

@@ -1,3 +1,4 @@
+// The program's entry: the OpenGL surface format, the main window, the About box, the event loop.
 #include "FSettings.h"
 
 #include <FAbout.h>

@@ -1,3 +1,4 @@
+// The fire's heat field: its creation, the fixed time steps of burning, the field turned to pixels.
 #include "FlameClasses.h"
 
 #include "FlameRows.h"

@@ -1,3 +1,4 @@
+// TFlame2D, the fire's heat field and palette, and the mapping of the field into texture pixels.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Which of the main window's control properties the settings file keeps, and under which section.
 #pragma once
 
 #include <array>
