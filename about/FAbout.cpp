@@ -1,3 +1,4 @@
+// The About box: its layout, its texts and the web site link.
 #include "FAbout.h"
 
 #include "WebAddresses.h"

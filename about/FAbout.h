@@ -1,3 +1,4 @@
+// The About box's class and the program's one instance of it.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The graphics report: the OpenGL driver's three strings on three lines.
 #include "GLInfo.h"
 
 namespace {

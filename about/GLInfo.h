@@ -1,3 +1,4 @@
+// The graphics report the About box shows.
 #pragma once
 
 #include <QString>

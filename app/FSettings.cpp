@@ -1,7 +1,9 @@
+// The main window's life: creation, the idle-driven frame loop, texture and quad, destruction.
 #include "FSettings.h"
 
 #include "OpenGLControl.h"
 
+#include <FlameTexture.h>
 #include <SessionProperties.h>
 #include <SettingsFile.h>
 
@@ -11,17 +13,6 @@
 #include <QVBoxLayout>
 
 #include <GL/gl.h>
-
-TFormSettings* FormSettings = nullptr;
-
-namespace {
-
-constexpr int32_t kTextureSize = 256;
-
-// The quad shows the lower seven tenths of the texture, so the highest flame tips stay hidden.
-constexpr float kTopT = 0.7f;
-
-} // namespace
 
 TFormSettings::TFormSettings(QWidget* Parent)
     : QMainWindow(Parent),
@@ -41,6 +32,8 @@ TFormSettings::TFormSettings(QWidget* Parent)
     BuildMainMenu();
     BuildTrackBars();
 
+    // The design size, centred on the screen, becomes the normal geometry that the window
+    // returns to when the user restores it from maximized; it opens maximized.
     resize(800, 633);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -66,6 +59,10 @@ void TFormSettings::FormCreate(QObject*) {
     LoadSound(FSound);
     connect(&FIdleTimer, &QTimer::timeout, this, &TFormSettings::ApplicationIdle);
     FIdleTimer.start();
+    // The window's own activation events (FormSound.cpp) silence the crackle when another window
+    // of the program, such as the About box, becomes the active one; the application's state
+    // also covers the whole program going to the background. Either becoming active again
+    // sets the gain again.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState State) {
                 if (State == Qt::ApplicationActive) {
@@ -172,13 +169,15 @@ void TFormSettings::CreateTexture(int32_t Width, int32_t Height) {
     FTextureId = CreateGLTexture(Width, Height, FPixels.get());
 }
 
+// Only the pixel buffer: the OpenGL texture lives in the surface's context and goes with it when
+// the surface is destroyed after FormDestroy, so it needs no context made current at shutdown.
 void TFormSettings::FreeTexture() {
     FPixels.reset();
 }
 
 void TFormSettings::UpdateTexture() {
     if (!FPixels) {
-        CreateTexture(kTextureSize, kTextureSize);
+        CreateTexture(FlameTexture::Size, FlameTexture::Size);
     }
     FlameToPixels(*FFlame, FPixels.get(), FTextureWidth, FTextureHeight);
     UpdateGLTexture(FTextureId, FTextureWidth, FTextureHeight, FPixels.get());
@@ -209,24 +208,20 @@ void TFormSettings::UpdateGLTexture(uint32_t TextureId, int32_t Width, int32_t H
 void TFormSettings::Render() {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, FTextureId);
-    BlendGLRender(true);
+    BlendGLRender();
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex3f(-1.0f, -1.0f, -1.0f);
-    glTexCoord2f(0.0f, kTopT);
+    glTexCoord2f(0.0f, FlameTexture::ShownTop);
     glVertex3f(-1.0f, 1.0f, -1.0f);
-    glTexCoord2f(1.0f, kTopT);
+    glTexCoord2f(1.0f, FlameTexture::ShownTop);
     glVertex3f(1.0f, 1.0f, -1.0f);
     glTexCoord2f(1.0f, 0.0f);
     glVertex3f(1.0f, -1.0f, -1.0f);
     glEnd();
 }
 
-void TFormSettings::BlendGLRender(bool Enable) {
-    if (Enable) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
-    }
+void TFormSettings::BlendGLRender() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

@@ -1,3 +1,4 @@
+// The main window's class, TFormSettings; its operations are spread over the Form*.cpp files.
 #pragma once
 
 #include <FlameClasses.h>
@@ -44,7 +45,7 @@ public:
     uint32_t CreateGLTexture(int32_t Width, int32_t Height, const TGLBGRA* Pixels);
     void UpdateGLTexture(uint32_t TextureId, int32_t Width, int32_t Height, const TGLBGRA* Pixels);
     void Render();
-    void BlendGLRender(bool Enable);
+    void BlendGLRender();
 
     void UpdateSoundVolume();
     void FormActivate(QObject* Sender);
@@ -140,5 +141,3 @@ private:
     // A zero-interval timer fires whenever the event queue has run empty: the idle hook.
     QTimer FIdleTimer;
 };
-
-extern TFormSettings* FormSettings;

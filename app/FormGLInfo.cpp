@@ -1,3 +1,4 @@
+// The graphics report that the main window hands the About box.
 #include "FSettings.h"
 
 #include "OpenGLControl.h"

@@ -7,28 +7,49 @@
 #include <QCloseEvent>
 #include <QSlider>
 
-// In the order of FormSettingsSessionProperties. The controls are looked up only when the store
-// reads or assigns them, after they have been built.
+namespace {
+
+// The control a stored property belongs to: the window's child whose object name is the
+// property's component name, of the kind the property needs. A name that finds no such control
+// stops the program rather than let a value be stored under another control's key.
+template <typename T> T* StoredControl(const QObject& Form, const TSessionProperty& Property) {
+    const QString name = QString::fromUtf8(Property.Component.data(),
+                                           static_cast<qsizetype>(Property.Component.size()));
+    T* control = Form.findChild<T*>(name);
+    if (control == nullptr) {
+        qFatal("The stored property %s names no control of its kind", Property.key().c_str());
+    }
+    return control;
+}
+
+} // namespace
+
+// One per row of FormSettingsSessionProperties, in its order, each bound to the control the row
+// names. The controls are looked up only when the store reads or assigns them, after they have
+// been built.
 std::vector<TStoredProperty> TFormSettings::SessionProperties() {
     std::vector<TStoredProperty> result;
-    const auto check = [this, &result](QAction* TFormSettings::*Item) {
-        const std::string key = FormSettingsSessionProperties[result.size()].key();
-        result.push_back({key, [this, Item] { return (this->*Item)->isChecked() ? 1 : 0; },
-                          [this, Item](int32_t Value) { (this->*Item)->setChecked(Value != 0); }});
-    };
-    const auto position = [this, &result](QSlider* TFormSettings::*Slider) {
-        const std::string key = FormSettingsSessionProperties[result.size()].key();
-        result.push_back({key, [this, Slider] { return (this->*Slider)->value(); },
-                          [this, Slider](int32_t Value) { (this->*Slider)->setValue(Value); }});
-    };
-    check(&TFormSettings::MenuOrange);
-    check(&TFormSettings::MenuRed);
-    check(&TFormSettings::MenuYellow);
-    position(&TFormSettings::TrackBarBurningRate);
-    position(&TFormSettings::TrackBarFlameDecay);
-    position(&TFormSettings::TrackBarFlameWidth);
-    position(&TFormSettings::TrackBarSoundVolume);
-    check(&TFormSettings::MenuMute);
+    for (const TSessionProperty& Property : FormSettingsSessionProperties) {
+        if (Property.Property == "Checked") {
+            result.push_back({Property.key(),
+                              [this, Property] {
+                                  return StoredControl<QAction>(*this, Property)->isChecked() ? 1
+                                                                                              : 0;
+                              },
+                              [this, Property](int32_t Value) {
+                                  StoredControl<QAction>(*this, Property)->setChecked(Value != 0);
+                              }});
+        } else if (Property.Property == "Position") {
+            result.push_back(
+                {Property.key(),
+                 [this, Property] { return StoredControl<QSlider>(*this, Property)->value(); },
+                 [this, Property](int32_t Value) {
+                     StoredControl<QSlider>(*this, Property)->setValue(Value);
+                 }});
+        } else {
+            qFatal("The stored property %s is of no kind the window knows", Property.key().c_str());
+        }
+    }
     return result;
 }
 

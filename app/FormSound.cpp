@@ -23,6 +23,7 @@ void TFormSettings::TrackBarSoundVolumeChange(QObject*) {
     UpdateSoundVolume();
 }
 
+// The window's side of the two activation paths; FormCreate binds the application's side.
 bool TFormSettings::event(QEvent* Event) {
     if (Event->type() == QEvent::WindowActivate) {
         FormActivate(this);

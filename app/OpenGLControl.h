@@ -1,3 +1,4 @@
+// TOpenGLControl: the native window with an OpenGL context that the fire is drawn on.
 #pragma once
 
 #include "X11Visibility.h"

@@ -1,3 +1,4 @@
+// TX11Visibility: whether an X11 window is fully covered by other windows.
 #pragma once
 
 #include <QAbstractNativeEventFilter>

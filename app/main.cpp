@@ -1,3 +1,4 @@
+// The program's entry: the OpenGL surface format, the main window, the About box, the event loop.
 #include "FSettings.h"
 
 #include <FAbout.h>
@@ -20,12 +21,10 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
     TFormSettings window;
     window.setWindowIcon(icon);
-    FormSettings = &window;
     // The box belongs to the main window and goes with it.
     AboutBox = new TAboutBox(&window);
     window.show();
     const int result = Application.exec();
     AboutBox = nullptr;
-    FormSettings = nullptr;
     return result;
 }

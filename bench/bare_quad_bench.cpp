@@ -2,6 +2,8 @@
 // textured, alpha-blended quad as the program, with the same state and the same texture upload
 // each frame, and does nothing else. Prints the frames per second it reached.
 // Usage: bare_quad_bench WIDTH HEIGHT SECONDS
+#include <FlameTexture.h>
+
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -50,10 +52,10 @@ int main(int argc, char* argv[]) {
     glViewport(0, 0, width, height);
 
     // A flame-like picture: hot and opaque at the bottom, fading out toward the top.
-    std::vector<unsigned char> pixels(256 * 256 * 4);
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            unsigned char* p = &pixels[static_cast<size_t>((y * 256 + x) * 4)];
+    std::vector<unsigned char> pixels(FlameTexture::Size * FlameTexture::Size * 4);
+    for (int y = 0; y < FlameTexture::Size; ++y) {
+        for (int x = 0; x < FlameTexture::Size; ++x) {
+            unsigned char* p = &pixels[static_cast<size_t>((y * FlameTexture::Size + x) * 4)];
             const int heat = 255 - y;
             p[0] = static_cast<unsigned char>(heat / 4);
             p[1] = static_cast<unsigned char>(heat / 2);
@@ -69,7 +71,8 @@ int main(int argc, char* argv[]) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, 256, 256, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, FlameTexture::Size, FlameTexture::Size, 0, GL_BGRA,
+                 GL_UNSIGNED_BYTE, pixels.data());
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -86,16 +89,17 @@ int main(int argc, char* argv[]) {
         glCullFace(GL_FRONT);
         glEnable(GL_CULL_FACE);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 256, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FlameTexture::Size, FlameTexture::Size, GL_BGRA,
+                        GL_UNSIGNED_BYTE, pixels.data());
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glBegin(GL_QUADS);
         glTexCoord2f(0.0f, 0.0f);
         glVertex3f(-1.0f, -1.0f, -1.0f);
-        glTexCoord2f(0.0f, 0.7f);
+        glTexCoord2f(0.0f, FlameTexture::ShownTop);
         glVertex3f(-1.0f, 1.0f, -1.0f);
-        glTexCoord2f(1.0f, 0.7f);
+        glTexCoord2f(1.0f, FlameTexture::ShownTop);
         glVertex3f(1.0f, 1.0f, -1.0f);
         glTexCoord2f(1.0f, 0.0f);
         glVertex3f(1.0f, -1.0f, -1.0f);

@@ -1,3 +1,4 @@
+// The fire's heat field: its creation, the fixed time steps of burning, the field turned to pixels.
 #include "FlameClasses.h"
 
 #include "FlameRows.h"
@@ -36,18 +37,10 @@ constexpr float kMaxBacklog = 0.1f; // seconds of elapsed time that may still tu
 } // namespace
 
 TFlame2D::TFlame2D() {
-    FSeedJitter = 100;
-    FDecay = 2;
     SetFlameWidth(254);
-    FElapsed = 0.0f;
     SetBurningRate(5);
-    FTransparent = true;
     DefaultPalette();
     Resize(256, 256);
-}
-
-TFlame2D::~TFlame2D() {
-    FreeData();
 }
 
 void TFlame2D::Resize(int32_t Width, int32_t Height) {

@@ -1,3 +1,4 @@
+// TFlame2D, the fire's heat field and palette, and the mapping of the field into texture pixels.
 #pragma once
 
 #include <array>
@@ -39,7 +40,7 @@ public:
     static constexpr int32_t PaletteSize = MaxHeat + 1;
 
     TFlame2D();
-    virtual ~TFlame2D();
+    virtual ~TFlame2D() = default;
     TFlame2D(const TFlame2D&) = delete;
     TFlame2D& operator=(const TFlame2D&) = delete;
 
@@ -80,7 +81,6 @@ public:
     std::array<TGLBGRA, PaletteSize> FPalette{};
 
 private:
-    void CalcPalette();
     void SetAllColor(const uint8_t (&Keys)[5][4]);
     void SetColor(int32_t Index, int32_t R, int32_t G, int32_t B, int32_t A);
 

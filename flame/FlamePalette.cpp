@@ -1,3 +1,4 @@
+// The flame's palette: the built-in colour schemes and the interpolation between their key colours.
 #include "FlameClasses.h"
 
 namespace {
@@ -65,11 +66,8 @@ void TFlame2D::SetTransparent(bool On) {
     MakePalette();
 }
 
+// Between each pair of neighbouring keys every channel runs in a straight line, in whole numbers.
 void TFlame2D::MakePalette() {
-    CalcPalette();
-}
-
-void TFlame2D::CalcPalette() {
     for (int32_t k = 0; k < 4; ++k) {
         const TGLBGRA from = FColors[k];
         const TGLBGRA to = FColors[k + 1];

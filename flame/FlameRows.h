@@ -1,3 +1,4 @@
+// The row rules of one burning step.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The flame's one random number generator.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Opening and closing OpenAL, loading the crackle into a looping source, and its playback and gain.
 #include "OALSound.h"
 
 #include "WaveReader.h"

@@ -1,3 +1,4 @@
+// Assembles the crackle made at build time into the program's read-only data.
 #include "WaveData.h"
 
 // The file is pulled into read-only data by the assembler, which is far quicker to build than

@@ -1,3 +1,4 @@
+// The embedded crackle, a WAVE file assembled into the program.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reading a canonical WAVE file from a stream or from memory.
 #include "WaveReader.h"
 
 #include <algorithm>

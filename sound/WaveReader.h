@@ -1,3 +1,4 @@
+// The WAVE reader: the format chunk's layout and what the reader accepts and refuses.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Test access to the main window's insides, and a control found by its object name.
 #pragma once
 
 #include <FSettings.h>

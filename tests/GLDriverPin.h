@@ -1,3 +1,4 @@
+// Keeps the OpenGL drivers loaded until the process ends, for the leak checker's sake.
 #pragma once
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// The pointer's image as the X server shows it, read through XFixes.
 #include "PointerImage.h"
 
 #include <X11/Xlib.h>

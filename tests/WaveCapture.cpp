@@ -1,3 +1,4 @@
+// Reads the float WAVE file that the OpenAL wave backend writes.
 #include "WaveCapture.h"
 
 #include <gtest/gtest.h>

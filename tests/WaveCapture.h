@@ -1,3 +1,4 @@
+// What the OpenAL wave backend wrote, read back as float samples.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The About box: its controls and their layout, its texts, the year, closing it and its web link.
 #include <FAbout.h>
 #include <WebAddresses.h>
 

@@ -1,3 +1,4 @@
+// The flame's palette: the schemes' entries, the memory layout and the opaque mode.
 #include <FlameClasses.h>
 
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -170,6 +171,38 @@ private slots:
         }
     }
 
+    // Each stored key carries the state of the control that its component name names, whichever
+    // of the controls the user changed.
+    void eachKeyCarriesItsControl_data() {
+        QTest::addColumn<int>("changed"); // the row of the table whose control is changed
+        for (size_t i = 0; i < FormSettingsSessionProperties.size(); ++i) {
+            QTest::newRow(FormSettingsSessionProperties[i].key().c_str()) << int(i);
+        }
+    }
+
+    void eachKeyCarriesItsControl() {
+        QFETCH(int, changed);
+        createForm();
+        showForm();
+        const TSessionProperty& row = FormSettingsSessionProperties[size_t(changed)];
+        const int before = storedState(row);
+        if (row.Property == "Checked") {
+            storedAction(row)->setChecked(before == 0);
+        } else {
+            QSlider* slider = storedSlider(row);
+            slider->setValue(before == slider->minimum() ? slider->maximum() : slider->minimum());
+        }
+        QVERIFY(storedState(row) != before);
+
+        m_form->close();
+        const IniDocument saved = IniDocument::parse(readFile().toStdString());
+        for (const TSessionProperty& property : FormSettingsSessionProperties) {
+            const auto value = saved.value(FormSettingsSection, property.key());
+            QVERIFY2(value.has_value(), property.key().c_str());
+            QCOMPARE(QString::fromStdString(*value), QString::number(storedState(property)));
+        }
+    }
+
     // What the user changes survives a close and a new window.
     void settingsSurviveARestart() {
         createForm();
@@ -251,6 +284,20 @@ private:
 
     TFlame2D& flame() { return FormSettingsProbe::flame(*m_form); }
     QAction* action(const char* name) { return control<QAction>(*m_form, name); }
+
+    // A table row's control, found by its component name as the window's child.
+    QAction* storedAction(const TSessionProperty& row) {
+        return control<QAction>(*m_form, std::string(row.Component).c_str());
+    }
+    QSlider* storedSlider(const TSessionProperty& row) {
+        return control<QSlider>(*m_form, std::string(row.Component).c_str());
+    }
+    int storedState(const TSessionProperty& row) {
+        if (row.Property == "Checked") {
+            return storedAction(row)->isChecked() ? 1 : 0;
+        }
+        return storedSlider(row)->value();
+    }
 
     QString checkedColours() {
         QString result;

@@ -1,3 +1,4 @@
+// The graphics report's text from the driver's strings.
 #include <GLInfo.h>
 
 #include <QTest>

@@ -1,3 +1,4 @@
+// The sound primitives on a machine without an output device.
 #include <OALSound.h>
 
 #include <AL/alc.h>

@@ -1,3 +1,4 @@
+// The crackle as OpenAL plays it: loading, the loop, the gain and the format choice.
 #include "WaveCapture.h"
 
 #include <OALSound.h>

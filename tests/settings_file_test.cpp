@@ -1,3 +1,4 @@
+// The settings file on disk: its path, the size limit, and replacing it safely.
 #include "settings_test_support.h"
 
 #include <SettingsFile.h>

@@ -1,3 +1,4 @@
+// The settings store: what a restore assigns, which values it takes, and what a save writes.
 #include "settings_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// What the settings tests share: a temporary folder, file helpers, stand-in controls, first run.
 #pragma once
 
 #include <IniPropStorage.h>

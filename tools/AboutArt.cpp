@@ -8,6 +8,7 @@
 // Only QImage and QPainter are used, on a QCoreApplication: no display or platform plugin needed.
 
 #include <FlameClasses.h>
+#include <FlameTexture.h>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -22,9 +23,8 @@
 
 namespace {
 
-constexpr int kField = 256;
-// The program's quad shows the texture from its first row up to t = 0.7.
-constexpr int kShownRows = 179;
+constexpr int kField = FlameTexture::Size;
+constexpr int kShownRows = FlameTexture::ShownRows;
 
 // The fire as the program draws it: palette colours alpha-blended over black, upright, the
 // lower seven tenths of the field.

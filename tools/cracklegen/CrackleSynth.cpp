@@ -1,3 +1,4 @@
+// The crackle's layers (the bed, crackles, pops and hisses) mixed into one seamless loop.
 #include "CrackleSynth.h"
 
 #include "LoopFilter.h"

@@ -1,3 +1,4 @@
+// The crackle's synthesiser.
 #pragma once
 
 #include "LoopRandom.h"

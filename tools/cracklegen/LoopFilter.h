@@ -1,3 +1,4 @@
+// A second-order filter that runs around a loop.
 #pragma once
 
 #include <vector>

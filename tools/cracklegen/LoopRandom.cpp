@@ -1,3 +1,4 @@
+// The crackle's random numbers and their distributions.
 #include "LoopRandom.h"
 
 #include <cmath>

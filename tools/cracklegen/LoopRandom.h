@@ -1,3 +1,4 @@
+// The crackle's random numbers, the same with every compiler.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The restore at start-up and the save at close of the stored control properties.
 #include "IniPropStorage.h"
 
 #include "DecimalInt32.h"

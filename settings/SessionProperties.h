@@ -1,10 +1,12 @@
+// Which of the main window's control properties the settings file keeps, and under which section.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
-// One stored property of the main window: a control's name and the name of its property.
+// One stored property of the main window: a control's name and the name of its property. The
+// window finds the control by this name, its object name, so a row and its control cannot part.
 struct TSessionProperty {
     std::string_view Component;
     std::string_view Property;

@@ -1,3 +1,4 @@
+// TIniPropStorage: control properties kept in one section of the settings file.
 #pragma once
 
 #include <cstdint>

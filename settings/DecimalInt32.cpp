@@ -1,3 +1,4 @@
+// A stored value read as a 32-bit whole decimal number, or none.
 #include "DecimalInt32.h"
 
 std::optional<int32_t> parseDecimalInt32(std::string_view text) {

@@ -1,3 +1,4 @@
+// The strict reading of a stored value as a 32-bit whole number.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The settings file's INI text as a document that keeps what it does not change.
 #pragma once
 
 #include <optional>
