@@ -81,6 +81,7 @@ public:
     std::array<TGLBGRA, PaletteSize> FPalette{};
 
 private:
+    void CalcPalette();
     void SetAllColor(const uint8_t (&Keys)[5][4]);
     void SetColor(int32_t Index, int32_t R, int32_t G, int32_t B, int32_t A);
 

@@ -66,8 +66,12 @@ void TFlame2D::SetTransparent(bool On) {
     MakePalette();
 }
 
-// Between each pair of neighbouring keys every channel runs in a straight line, in whole numbers.
 void TFlame2D::MakePalette() {
+    CalcPalette();
+}
+
+// Between each pair of neighbouring keys every channel runs in a straight line, in whole numbers.
+void TFlame2D::CalcPalette() {
     for (int32_t k = 0; k < 4; ++k) {
         const TGLBGRA from = FColors[k];
         const TGLBGRA to = FColors[k + 1];
