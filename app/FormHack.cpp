@@ -33,8 +33,11 @@ void TFormSettings::ApplyCommandLine() {
 bool TFormSettings::ShowInHostWindow(QString& Error) {
     const uint32_t window =
         FOptions.RootWindow ? TX11HostWindow::RootWindow() : FOptions.WindowId.value_or(0);
-    FHostWatch = std::make_unique<TX11HostWindow>([this](QSize Size) { HostWindowResize(Size); },
-                                                  [this] { HostWindowGone(); });
+    // The surface inside an unmapped window stays mapped yet cannot be seen, and the X server
+    // tells it nothing: unmapping it as well stops the frames as a hidden window does.
+    FHostWatch = std::make_unique<TX11HostWindow>(
+        [this](QSize Size) { HostWindowResize(Size); },
+        [this](bool Mapped) { OpenGLControl->setVisible(Mapped); }, [this] { HostWindowGone(); });
     const QSize size = FHostWatch->Follow(window);
     if (size.isEmpty()) {
         Error = QStringLiteral("there is no window 0x%1 on this X display").arg(window, 0, 16);

@@ -21,8 +21,8 @@ template <typename T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
 
 } // namespace
 
-TX11HostWindow::TX11HostWindow(TResizeEvent OnResize, TGoneEvent OnGone)
-    : FOnResize(std::move(OnResize)), FOnGone(std::move(OnGone)) {}
+TX11HostWindow::TX11HostWindow(TResizeEvent OnResize, TMapEvent OnMap, TGoneEvent OnGone)
+    : FOnResize(std::move(OnResize)), FOnMap(std::move(OnMap)), FOnGone(std::move(OnGone)) {}
 
 TX11HostWindow::~TX11HostWindow() {
     if (FInstalled && QCoreApplication::instance() != nullptr) {
@@ -96,6 +96,16 @@ bool TX11HostWindow::nativeEventFilter(const QByteArray& EventType, void* Messag
         }
         break;
     }
+    case XCB_MAP_NOTIFY:
+        if (static_cast<const xcb_map_notify_event_t*>(Message)->window == FWindow) {
+            FOnMap(true);
+        }
+        break;
+    case XCB_UNMAP_NOTIFY:
+        if (static_cast<const xcb_unmap_notify_event_t*>(Message)->window == FWindow) {
+            FOnMap(false);
+        }
+        break;
     case XCB_DESTROY_NOTIFY:
         if (static_cast<const xcb_destroy_notify_event_t*>(Message)->window == FWindow) {
             FWindow = 0;

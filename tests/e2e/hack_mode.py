@@ -96,6 +96,12 @@ def picture(host, name):
     return low, high, blue, hue
 
 
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
 def top_level_windows():
     return run("xdotool", "search", "--onlyvisible", "--name", "Cindrova", check=False)
 
@@ -145,6 +151,20 @@ try:
     checks.check("after a resize the fire burns in the new lower part",
                  low[0] > 0.25 and low[0] > high[0] + 0.1, f"lower {low}, upper {high}")
     checks.check("after a resize the fire fills the new size", blue < 0.2, f"blue {blue:.3f}")
+
+    # Out of sight, whether its window is unmapped or covered, it rests; back in sight it burns.
+    for hide, show in [("unmap", "map"), ("cover", "uncover")]:
+        host.send(hide)
+        time.sleep(1.0)
+        ticks = cpu_ticks(hack.proc.pid)
+        time.sleep(2.0)
+        ticks = cpu_ticks(hack.proc.pid) - ticks
+        checks.check(f"{hide}: it rests", ticks <= 4, f"{ticks} CPU ticks in 2 s")
+        host.send(show)
+        time.sleep(1.5)
+        low, high, _, _ = picture(host, f"{show}.png")
+        checks.check(f"{show}: the fire burns again", low[0] > 0.25 and low[0] > high[0] + 0.1,
+                     f"lower {low}, upper {high}")
 
     seconds, status = hack.stop(signal.SIGTERM)
     print(f"exit after SIGTERM: {seconds:.3f} s" if seconds is not None else "no exit", flush=True)

@@ -1,6 +1,7 @@
 // A window of another program for the fire to be drawn into: an undecorated blue window at X, Y
 // sized W x H. Prints its id, then follows commands on stdin, one a line: "resize W H", "unmap",
-// "map", "destroy". Ends at the end of its input.
+// "map", "destroy", and "cover" / "uncover" for a grey window of the same place and size above
+// it. Answers each with "ok" once done. Ends at the end of its input.
 // Usage: host_window X Y W H
 #include <xcb/xcb.h>
 
@@ -29,18 +30,38 @@ int main(int argc, char* argv[]) {
                       static_cast<uint16_t>(std::atoi(argv[4])), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(connection, window);
+    const xcb_window_t cover = xcb_generate_id(connection);
+    const uint32_t grey[] = {0x808080, 1};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, cover, screen->root,
+                      static_cast<int16_t>(std::atoi(argv[1])),
+                      static_cast<int16_t>(std::atoi(argv[2])),
+                      static_cast<uint16_t>(std::atoi(argv[3])),
+                      static_cast<uint16_t>(std::atoi(argv[4])), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, grey);
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     std::printf("%u\n", window);
     std::fflush(stdout);
 
+    auto width = static_cast<uint32_t>(std::atoi(argv[3]));
+    auto height = static_cast<uint32_t>(std::atoi(argv[4]));
     char line[128];
     while (std::fgets(line, sizeof line, stdin) != nullptr) {
         unsigned w = 0;
         unsigned h = 0;
         if (std::sscanf(line, "resize %u %u", &w, &h) == 2) {
+            width = w;
+            height = h;
             const uint32_t size[] = {w, h};
             xcb_configure_window(connection, window,
                                  XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        } else if (std::strncmp(line, "uncover", 7) == 0) {
+            xcb_unmap_window(connection, cover);
+        } else if (std::strncmp(line, "cover", 5) == 0) {
+            // Created after the host window, it lies above it; it takes the host's size first.
+            const uint32_t size[] = {width, height};
+            xcb_configure_window(connection, cover,
+                                 XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+            xcb_map_window(connection, cover);
         } else if (std::strncmp(line, "unmap", 5) == 0) {
             xcb_unmap_window(connection, window);
         } else if (std::strncmp(line, "map", 3) == 0) {
