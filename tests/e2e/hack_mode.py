@@ -223,6 +223,27 @@ finally:
     gone.close()
     host.close()
 
+# --root without a screen saver's window: the fire fills the root window, below every window.
+host = Host(400, 300)
+root = Hack("--root")
+try:
+    time.sleep(3.0)
+    screen_w, screen_h = (int(v) for v in run("xdotool", "getdisplaygeometry").split())
+    path = os.path.join(shots, "root.png")
+    screenshot(path)
+    low = region_mean(path, screen_w // 2, screen_h * 3 // 4, screen_w // 2, screen_h // 4 - 4)
+    high = region_mean(path, screen_w // 2, 0, screen_w // 2, screen_h // 6)
+    above = region_mean(path, HOST_X, HOST_Y, 400, 300)
+    checks.check("--root: the fire burns on the root window", low[0] > 0.25 and low[0] > high[0] + 0.1,
+                 f"lower {low}, upper {high}")
+    checks.check("--root: other windows stay above it", above[2] > 0.9 and above[0] < 0.1,
+                 f"the other window's mean {above}")
+    seconds, status = root.stop(signal.SIGTERM)
+    checks.check("--root: SIGTERM ends it cleanly", status == 0, f"status {status}")
+finally:
+    root.close()
+    host.close()
+
 # The program's own window: --fullscreen starts it full screen, and SIGTERM (a logout) closes it
 # as Quit does, saving the settings.
 own = Hack("--fullscreen")
