@@ -61,8 +61,12 @@ int main(int argc, char* argv[]) {
     FormSettings = &window;
     // The box belongs to the main window and goes with it.
     AboutBox = new TAboutBox(&window);
-    // A logout ends the program as Quit does, with the settings saved.
-    QObject::connect(&unixSignals, &TUnixSignals::Received, &window, &QWidget::close);
+    // A logout ends the program as Quit does, with the settings saved; quitting as well ends the
+    // About box's own event loop, should the box be open.
+    QObject::connect(&unixSignals, &TUnixSignals::Received, &window, [&window] {
+        window.close();
+        QCoreApplication::quit();
+    });
     if (options.FullScreen) {
         window.SetFullScreen(true);
     }
