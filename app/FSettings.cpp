@@ -57,8 +57,13 @@ TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
     ApplyCommandLine();
 }
 
+// Without a container the surface is not this window's child: it goes here, also when it never
+// found the window it was meant for.
 TFormSettings::~TFormSettings() {
     FormDestroy(this);
+    if (FOpenGLContainer == nullptr) {
+        ReleaseGLContext();
+    }
 }
 
 void TFormSettings::FormCreate(QObject*) {
