@@ -2,6 +2,8 @@
 #include "FSettings.h"
 
 #include "OpenGLControl.h"
+#include "Version.h"
+#include "X11HostWindow.h"
 
 #include <FlameTexture.h>
 #include <SessionProperties.h>
@@ -14,11 +16,12 @@
 
 #include <GL/gl.h>
 
-TFormSettings::TFormSettings(QWidget* Parent)
+TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
     : QMainWindow(Parent),
       IniPropStorage(settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
-                     std::string(FormSettingsSection), SessionProperties()) {
-    setWindowTitle(QStringLiteral("Cindrova"));
+                     std::string(FormSettingsSection), SessionProperties()),
+      FOptions(Options) {
+    setWindowTitle(QString::fromLatin1(AppName));
     MainMenu = new QMenuBar(this);
     setMenuBar(MainMenu);
 
@@ -44,21 +47,35 @@ TFormSettings::TFormSettings(QWidget* Parent)
     FIdleTimer.setInterval(0);
     FormCreate(this);
     IniPropStorage.Restore();
+    ApplyCommandLine();
 }
 
+// Without a container the surface is not this window's child: it goes here, also when it never
+// found the window it was meant for.
 TFormSettings::~TFormSettings() {
     FormDestroy(this);
+    if (FOpenGLContainer == nullptr) {
+        ReleaseGLContext();
+    }
 }
 
 void TFormSettings::FormCreate(QObject*) {
     FFlame = std::make_unique<TFlame2D>();
     FFlame->SetTransparent(true);
     FSoundStarted = false;
-    MakeGLContext(centralWidget());
-    InitOpenAL();
-    LoadSound(FSound);
+    // In another program's window the fire is silent unless asked otherwise, and the crackle's
+    // volume does not follow the activation of windows that are not this program's.
+    const bool hack = FOptions.HackMode();
+    MakeGLContext(hack ? nullptr : centralWidget());
+    if (!hack || FOptions.Sound) {
+        InitOpenAL();
+        LoadSound(FSound);
+    }
     connect(&FIdleTimer, &QTimer::timeout, this, &TFormSettings::ApplicationIdle);
     FIdleTimer.start();
+    if (hack) {
+        return;
+    }
     // The window's own activation events (FormSound.cpp) silence the crackle when another window
     // of the program, such as the About box, becomes the active one; the application's state
     // also covers the whole program going to the background. Either becoming active again
@@ -137,6 +154,13 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
     }
     OpenGLControl = new TOpenGLControl;
     OpenGLControl->setObjectName(QStringLiteral("OpenGLControl"));
+    OpenGLControl->OnPaint = [this](QObject* Sender) { OpenGLControlPaint(Sender); };
+    OpenGLControl->OnExposeChange = [this](QObject* Sender) { OpenGLControlExposeChange(Sender); };
+    // Without a parent the surface goes into another program's window, whose input stays there.
+    if (AParent == nullptr) {
+        OpenGLControl->setFlag(Qt::WindowTransparentForInput);
+        return;
+    }
     FOpenGLContainer = QWidget::createWindowContainer(OpenGLControl, AParent);
     FOpenGLContainer->setObjectName(QStringLiteral("OpenGLControlContainer"));
     FOpenGLContainer->setFocusPolicy(Qt::NoFocus);
@@ -147,8 +171,6 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
     if (auto* box = qobject_cast<QBoxLayout*>(AParent->layout())) {
         box->insertWidget(0, FOpenGLContainer, 1);
     }
-    OpenGLControl->OnPaint = [this](QObject* Sender) { OpenGLControlPaint(Sender); };
-    OpenGLControl->OnExposeChange = [this](QObject* Sender) { OpenGLControlExposeChange(Sender); };
     OpenGLControl->OnMouseMove = [this](QObject* Sender, Qt::KeyboardModifiers Shift, int32_t X,
                                         int32_t Y) { FormMouseMove(Sender, Shift, X, Y); };
     OpenGLControl->OnDblClick = [this](QObject* Sender) { OnFullScreenClick(Sender); };
@@ -156,7 +178,11 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
 
 // The container owns the surface's window: deleting it takes the window and its context along.
 void TFormSettings::ReleaseGLContext() {
-    delete FOpenGLContainer;
+    if (FOpenGLContainer != nullptr) {
+        delete FOpenGLContainer;
+    } else {
+        delete OpenGLControl;
+    }
     FOpenGLContainer = nullptr;
     OpenGLControl = nullptr;
 }

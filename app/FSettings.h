@@ -1,6 +1,8 @@
 // The main window's class, TFormSettings; its operations are spread over the Form*.cpp files.
 #pragma once
 
+#include "CommandLine.h"
+
 #include <FlameClasses.h>
 #include <IniPropStorage.h>
 #include <OALSound.h>
@@ -20,6 +22,7 @@ class QMenuBar;
 class QMouseEvent;
 class QSlider;
 class TOpenGLControl;
+class TX11HostWindow;
 
 // The main window: it owns the whole fire, from the flame simulation to the surface it is drawn
 // on, and runs the frame loop whenever the event queue has nothing else to do.
@@ -27,7 +30,8 @@ class TFormSettings final : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TFormSettings(QWidget* Parent = nullptr);
+    // Options given on the command line override the settings file.
+    explicit TFormSettings(QWidget* Parent = nullptr, const TCommandLine& Options = {});
     ~TFormSettings() override;
 
     void FormCreate(QObject* Sender);
@@ -68,6 +72,10 @@ public:
 
     QString GetGLInfo();
 
+    // Draws the fire into the window the command line names instead of showing the main window;
+    // false, with the reason in Error, when there is no such window.
+    bool ShowInHostWindow(QString& Error);
+
 protected:
     bool event(QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
@@ -86,6 +94,9 @@ private:
     void BuildMainMenu();
     void BuildTrackBars();
     std::vector<TStoredProperty> SessionProperties();
+    void ApplyCommandLine();
+    void HostWindowResize(QSize Size);
+    void HostWindowGone();
 
     QMenuBar* MainMenu = nullptr;
     QMenu* MenuFiles = nullptr;
@@ -140,4 +151,9 @@ private:
     QWidget* FOpenGLContainer = nullptr;
     // A zero-interval timer fires whenever the event queue has run empty: the idle hook.
     QTimer FIdleTimer;
+
+    TCommandLine FOptions;
+    // Another program's window the surface is drawn into, and what follows its size and its end.
+    std::unique_ptr<QWindow> FHostWindow;
+    std::unique_ptr<TX11HostWindow> FHostWatch;
 };

@@ -1,6 +1,7 @@
 // The main menu: one click handler serves every item; the colour items and the show handler keep
 // the flame's colours in line with the check marks.
 #include "FSettings.h"
+#include "Version.h"
 
 #include <FAbout.h>
 #include <WebAddresses.h>
@@ -117,7 +118,7 @@ void TFormSettings::MenuClick(QObject* Sender) {
     } else if (Sender == MenuContactUs) {
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(ContactPageAddress)));
     } else if (Sender == MenuAbout) {
-        AboutBox->Show(QStringLiteral("Cindrova"), QStringLiteral("1.0"), GetGLInfo());
+        AboutBox->Show(QString::fromLatin1(AppName), QString::fromLatin1(AppVersion), GetGLInfo());
     }
 }
 

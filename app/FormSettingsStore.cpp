@@ -54,9 +54,9 @@ std::vector<TStoredProperty> TFormSettings::SessionProperties() {
 }
 
 // Quit, the close control and the system's Quit all come through here. A store whose file could
-// not be read never writes.
+// not be read never writes, and neither does the fire drawn into another program's window.
 void TFormSettings::closeEvent(QCloseEvent* Event) {
-    if (!FSettingsSaved && IniPropStorage.Restored()) {
+    if (!FSettingsSaved && IniPropStorage.Restored() && !FOptions.HackMode()) {
         IniPropStorage.Save();
         FSettingsSaved = true;
     }

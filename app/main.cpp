@@ -1,13 +1,32 @@
-// The program's entry: the OpenGL surface format, the main window, the About box, the event loop.
+// The program's entry: the command line, the OpenGL surface format, the main window or the fire in
+// another program's window, the About box, the event loop.
+#include "CommandLine.h"
 #include "FSettings.h"
+#include "UnixSignals.h"
+#include "Version.h"
 
 #include <FAbout.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QSurfaceFormat>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
+    // Bad options end the program before it connects to the display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const auto parsed = ParseCommandLine(arguments, qEnvironmentVariable("XSCREENSAVER_WINDOW"));
+    if (const auto* done = std::get_if<TCommandLineExit>(&parsed)) {
+        std::fputs(done->Text.toLocal8Bit().constData(), done->Status == 0 ? stdout : stderr);
+        return done->Status;
+    }
+    const TCommandLine& options = std::get<TCommandLine>(parsed);
+
     // The fire is drawn with the fixed-function pipeline, which only a compatibility profile has.
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
@@ -17,12 +36,41 @@ int main(int argc, char* argv[]) {
     QSurfaceFormat::setDefaultFormat(format);
 
     QApplication Application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(AppName));
+    QApplication::setApplicationVersion(QString::fromLatin1(AppVersion));
+    TUnixSignals unixSignals;
+
+    if (options.HackMode()) {
+        // The surface inside another program's window is no window of this program's: only a
+        // signal or the end of that window ends the fire.
+        QApplication::setQuitOnLastWindowClosed(false);
+        TFormSettings form(nullptr, options);
+        QString error;
+        if (!form.ShowInHostWindow(error)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(arguments[0]).fileName()),
+                         qPrintable(error));
+            return 1;
+        }
+        QObject::connect(&unixSignals, &TUnixSignals::Received, &Application,
+                         [] { QCoreApplication::exit(0); });
+        return Application.exec();
+    }
+
     const QIcon icon(QString::fromLatin1(AppIconResource));
     QApplication::setWindowIcon(icon);
-    TFormSettings window;
+    TFormSettings window(nullptr, options);
     window.setWindowIcon(icon);
     // The box belongs to the main window and goes with it.
     AboutBox = new TAboutBox(&window);
+    // A logout ends the program as Quit does, with the settings saved; quitting as well ends the
+    // About box's own event loop, should the box be open.
+    QObject::connect(&unixSignals, &TUnixSignals::Received, &window, [&window] {
+        window.close();
+        QCoreApplication::quit();
+    });
+    if (options.FullScreen) {
+        window.SetFullScreen(true);
+    }
     window.show();
     const int result = Application.exec();
     AboutBox = nullptr;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what lands there: the program, its
-# desktop entry, its icon in the hicolor theme and its AppStream metainfo, each valid.
+# desktop entry, its icon in the hicolor theme and its AppStream metainfo, each valid; its manual
+# page; and the screen saver's description and link where xscreensaver looks for them.
 # Usage: install_test.sh BUILD_DIR
 set -uo pipefail
 build=$1
@@ -36,6 +37,42 @@ check "metainfo valid" appstreamcli validate --no-net "$metainfo"
 check "metainfo launches the desktop entry" \
     grep -q '<launchable type="desktop-id">example.cindrova.Cindrova.desktop</launchable>' \
     "$metainfo"
+
+# The program reads its options before it connects to a display, so these run without one.
+program=$prefix/bin/cindrova
+man=$prefix/share/man/man6/cindrova.6
+xml=$prefix/share/xscreensaver/config/cindrova.xml
+hack=$prefix/libexec/xscreensaver/cindrova
+options=$(DISPLAY= "$program" --help | grep -o -- '--[a-z-]*' | sort -u)
+manual=$(groff -man -Tascii -P-cbou "$man" 2>/dev/null)
+
+check "manual page renders without warnings" \
+    test -z "$(groff -man -Tascii -ww -z "$man" 2>&1)"
+check "manual page names the version" grep -q "Cindrova $(DISPLAY= "$program" --version | cut -d' ' -f2)" <<<"$manual"
+for option in $options; do
+    check "manual page documents $option" grep -q -- "$option" <<<"$manual"
+done
+check "screen saver description is well-formed XML" \
+    python3 -c 'import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])' "$xml"
+# Every option the description hands to the program is one the program takes, and every slider's
+# range is the one the program accepts: just past each end is refused with that range named.
+xml_options=$(grep -o 'arg[a-z-]*="--[a-z-]*' "$xml" | sed 's/.*"//' | sort -u)
+for option in $xml_options; do
+    check "screen saver option $option is a program option" grep -qx -- "$option" <<<"$options"
+done
+while read -r option low high; do
+    below=$(DISPLAY= "$program" "$option" $((low - 1)) 2>&1)
+    above=$(DISPLAY= "$program" "$option" $((high + 1)) 2>&1)
+    check "screen saver range of $option is the program's ($low to $high)" \
+        grep -q "from $low to $high" <<<"$below$above"
+done < <(python3 -c '
+import sys, xml.etree.ElementTree as t
+for n in t.parse(sys.argv[1]).iter("number"):
+    print(n.get("arg").split()[0], n.get("low"), n.get("high"))' "$xml")
+check "hack link where xscreensaver looks" test -L "$hack"
+check "hack link starts the installed program" \
+    test "$(readlink -f "$hack")" = "$(readlink -f "$program")"
+check "hack link's link is relative" test "$(readlink "$hack")" = ../../bin/cindrova
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

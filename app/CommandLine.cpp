@@ -1,0 +1,187 @@
+#include "CommandLine.h"
+
+#include "Version.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The ranges of the sliders in the window, so that the command line reaches what they reach.
+struct TIntegerOption {
+    const char* Name;
+    int32_t Min;
+    int32_t Max;
+    std::optional<int32_t> TCommandLine::*Field;
+};
+
+constexpr TIntegerOption kIntegerOptions[] = {
+    {"width", 50, 100, &TCommandLine::Width},
+    {"decay", 1, 5, &TCommandLine::Decay},
+    {"rate", 1, 10, &TCommandLine::Rate},
+    {"max-fps", 0, std::numeric_limits<int32_t>::max(), &TCommandLine::MaxFps},
+};
+
+const QStringList kColors{QStringLiteral("red"), QStringLiteral("orange"),
+                          QStringLiteral("yellow")};
+
+TCommandLineExit Refuse(const QString& Program, const QString& Why) {
+    return {2, Program + QStringLiteral(": ") + Why + QStringLiteral(" (see --help)\n")};
+}
+
+} // namespace
+
+std::optional<uint32_t> ParseWindowId(const QString& Text) {
+    bool ok = false;
+    qulonglong value = 0;
+    if (Text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        const QString digits = Text.mid(2);
+        // toULongLong would take a sign or blanks; a window id has hex digits only.
+        for (const QChar c : digits) {
+            if (!c.isDigit() && !QStringLiteral("abcdefABCDEF").contains(c)) {
+                return std::nullopt;
+            }
+        }
+        value = digits.toULongLong(&ok, 16);
+    } else {
+        for (const QChar c : Text) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                return std::nullopt;
+            }
+        }
+        value = Text.toULongLong(&ok, 10);
+    }
+    if (!ok || value == 0 || value > std::numeric_limits<uint32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList& Arguments,
+                                                              const QString& SaverWindow) {
+    const QString program =
+        Arguments.isEmpty() ? QStringLiteral("cindrova") : QFileInfo(Arguments[0]).fileName();
+    QCommandLineParser parser;
+    // Screen-saver hacks are traditionally started as "-root": one dash works as well as two.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Shows a burning fire, in a window of its own or inside another window."));
+    // Qt's own options are not taken: the command line is read before Qt starts.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Print these options and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Print the name and version and exit."));
+    const QCommandLineOption fullScreen(QStringLiteral("fullscreen"),
+                                        QStringLiteral("Start in full screen."));
+    const QCommandLineOption windowId(
+        QStringLiteral("window-id"),
+        QStringLiteral("Draw the fire into the existing X window <id> (decimal or 0x hex), "
+                       "filling it."),
+        QStringLiteral("id"));
+    const QCommandLineOption root(
+        QStringLiteral("root"),
+        QStringLiteral("Draw the fire into the window named by XSCREENSAVER_WINDOW when it is set, "
+                       "else into the root window."));
+    const QCommandLineOption sound(QStringLiteral("sound"),
+                                   QStringLiteral("Play the crackle in another window too; it is "
+                                                  "silent there unless this is given."));
+    const QCommandLineOption color(QStringLiteral("color"),
+                                   QStringLiteral("Flame colour: red, orange or yellow."),
+                                   QStringLiteral("name"));
+    const QCommandLineOption width(QStringLiteral("width"),
+                                   QStringLiteral("Flame width, 50 to 100."), QStringLiteral("n"));
+    const QCommandLineOption decay(QStringLiteral("decay"), QStringLiteral("Flame decay, 1 to 5."),
+                                   QStringLiteral("n"));
+    const QCommandLineOption rate(QStringLiteral("rate"), QStringLiteral("Burning rate, 1 to 10."),
+                                  QStringLiteral("n"));
+    const QCommandLineOption maxFps(
+        QStringLiteral("max-fps"),
+        QStringLiteral("Draw at most <n> frames a second; 0 draws as fast as possible."),
+        QStringLiteral("n"));
+    parser.addOptions(
+        {help, version, fullScreen, windowId, root, sound, color, width, decay, rate, maxFps});
+
+    if (!parser.parse(Arguments)) {
+        return Refuse(program, parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        // Without an application object the parser cannot know the program's name.
+        text.replace(QLatin1String("<executable_name>"), program);
+        return TCommandLineExit{0, text};
+    }
+    if (parser.isSet(version)) {
+        return TCommandLineExit{
+            0, QStringLiteral("%1 %2\n").arg(QLatin1String(AppName), QLatin1String(AppVersion))};
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return Refuse(program, QStringLiteral("Unexpected argument '%1'.")
+                                   .arg(parser.positionalArguments().constFirst()));
+    }
+
+    TCommandLine result;
+    result.FullScreen = parser.isSet(fullScreen);
+    result.Sound = parser.isSet(sound);
+    if (parser.isSet(windowId) && parser.isSet(root)) {
+        return Refuse(program, QStringLiteral("--window-id and --root cannot go together."));
+    }
+    if (parser.isSet(windowId)) {
+        const QString text = parser.value(windowId);
+        result.WindowId = ParseWindowId(text);
+        if (!result.WindowId) {
+            return Refuse(program,
+                          QStringLiteral("'%1' is no window id (decimal or 0x hex).").arg(text));
+        }
+    }
+    if (parser.isSet(root)) {
+        if (SaverWindow.isEmpty()) {
+            result.RootWindow = true;
+        } else {
+            result.WindowId = ParseWindowId(SaverWindow);
+            if (!result.WindowId) {
+                return Refuse(
+                    program,
+                    QStringLiteral("XSCREENSAVER_WINDOW='%1' is no window id.").arg(SaverWindow));
+            }
+        }
+    }
+    if (result.FullScreen && result.HackMode()) {
+        return Refuse(program,
+                      QStringLiteral("--fullscreen cannot go with --window-id or --root."));
+    }
+    if (parser.isSet(color)) {
+        const qsizetype index = kColors.indexOf(parser.value(color).toLower());
+        if (index < 0) {
+            return Refuse(program, QStringLiteral("--color takes red, orange or yellow, not '%1'.")
+                                       .arg(parser.value(color)));
+        }
+        result.Color = static_cast<int32_t>(index);
+    }
+    for (const TIntegerOption& option : kIntegerOptions) {
+        const QString name = QLatin1String(option.Name);
+        if (!parser.isSet(name)) {
+            continue;
+        }
+        const QString text = parser.value(name);
+        bool ok = false;
+        const qlonglong value = text.toLongLong(&ok, 10);
+        // toLongLong accepts a leading sign and blanks; the options take plain digits.
+        const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        if (!ok || !digits || value < option.Min || value > option.Max) {
+            const QString range = option.Max == std::numeric_limits<int32_t>::max()
+                                      ? QStringLiteral("a whole number from %1").arg(option.Min)
+                                      : QStringLiteral("a whole number from %1 to %2")
+                                            .arg(option.Min)
+                                            .arg(option.Max);
+            return Refuse(program,
+                          QStringLiteral("--%1 takes %2, not '%3'.").arg(name, range, text));
+        }
+        result.*option.Field = static_cast<int32_t>(value);
+    }
+    return result;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+// What the command line asks for. Without options every field keeps its default and the program
+// opens its window as it always has.
+struct TCommandLine {
+    bool FullScreen = false;
+    // The X window to draw the fire into: --window-id, or under --root the screen saver's window.
+    std::optional<uint32_t> WindowId;
+    // --root with no screen saver's window named: the fire goes into the screen's root window.
+    bool RootWindow = false;
+    bool Sound = false;
+    // The colour as the Flame menu numbers it (0 red, 1 orange, 2 yellow) and the sliders'
+    // positions; each one given overrides the settings file.
+    std::optional<int32_t> Color;
+    std::optional<int32_t> Width;
+    std::optional<int32_t> Decay;
+    std::optional<int32_t> Rate;
+    // Frames per second at most; 0 leaves the frames unpaced.
+    std::optional<int32_t> MaxFps;
+
+    // The fire is drawn into a window that belongs to someone else.
+    bool HackMode() const { return WindowId.has_value() || RootWindow; }
+};
+
+// The program ends before it opens anything: Text goes to stdout with status 0 (--help,
+// --version) and to stderr otherwise.
+struct TCommandLineExit {
+    int Status = 0;
+    QString Text;
+};
+
+// Arguments include the program's own name first. SaverWindow is the value of the environment
+// variable XSCREENSAVER_WINDOW, empty when it is not set.
+std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList& Arguments,
+                                                              const QString& SaverWindow);
+
+// A window id as X prints them, decimal or 0x hex; nothing for anything else or for 0.
+std::optional<uint32_t> ParseWindowId(const QString& Text);

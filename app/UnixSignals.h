@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Hands SIGTERM and SIGINT to the event loop. A signal handler may do next to nothing, so it only
+// writes the signal's number into a pipe; a socket notifier reads it there and emits Received
+// from the event loop, where anything may be done. One instance at a time.
+class TUnixSignals final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TUnixSignals(QObject* Parent = nullptr);
+    ~TUnixSignals() override;
+
+signals:
+    void Received(int Signal);
+
+private:
+    void ReadPipe();
+
+    QSocketNotifier* FNotifier = nullptr;
+};

@@ -1,0 +1,119 @@
+#include "X11HostWindow.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+xcb_connection_t* X11Connection() {
+    const auto* x11 = qGuiApp != nullptr
+                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                          : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+template <typename T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
+
+} // namespace
+
+TX11HostWindow::TX11HostWindow(TResizeEvent OnResize, TMapEvent OnMap, TGoneEvent OnGone)
+    : FOnResize(std::move(OnResize)), FOnMap(std::move(OnMap)), FOnGone(std::move(OnGone)) {}
+
+TX11HostWindow::~TX11HostWindow() {
+    if (FInstalled && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+}
+
+uint32_t TX11HostWindow::RootWindow() {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) {
+        return 0;
+    }
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// The events are asked for before the size: a window that goes away in between is missing from
+// the size's answer or reported by its destroy event.
+QSize TX11HostWindow::Follow(uint32_t Window) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr || Window == 0) {
+        return {};
+    }
+    // This program may already take events of the window (Qt does of the root window): those
+    // stay selected.
+    // Errors are taken here: a missing window is an answer, not a fault for Qt to report.
+    xcb_generic_error_t* missing = nullptr;
+    const TReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, Window),
+                                        &missing),
+        &std::free);
+    std::free(missing);
+    if (!attributes) {
+        return {};
+    }
+    const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const TReply<xcb_generic_error_t> error(
+        xcb_request_check(connection, xcb_change_window_attributes_checked(
+                                          connection, Window, XCB_CW_EVENT_MASK, &mask)),
+        &std::free);
+    if (error) {
+        return {};
+    }
+    const TReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, Window), &missing),
+        &std::free);
+    std::free(missing);
+    if (!geometry) {
+        return {};
+    }
+    FWindow = Window;
+    FSize = QSize(geometry->width, geometry->height);
+    if (!FInstalled) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        FInstalled = true;
+    }
+    return FSize;
+}
+
+bool TX11HostWindow::nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) {
+    if (FWindow == 0 || EventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(Message);
+    switch (event->response_type & 0x7f) {
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto* configure = static_cast<const xcb_configure_notify_event_t*>(Message);
+        const QSize size(configure->width, configure->height);
+        if (configure->window == FWindow && size != FSize) {
+            FSize = size;
+            FOnResize(size);
+        }
+        break;
+    }
+    case XCB_MAP_NOTIFY:
+        if (static_cast<const xcb_map_notify_event_t*>(Message)->window == FWindow) {
+            FOnMap(true);
+        }
+        break;
+    case XCB_UNMAP_NOTIFY:
+        if (static_cast<const xcb_unmap_notify_event_t*>(Message)->window == FWindow) {
+            FOnMap(false);
+        }
+        break;
+    case XCB_DESTROY_NOTIFY:
+        if (static_cast<const xcb_destroy_notify_event_t*>(Message)->window == FWindow) {
+            FWindow = 0;
+            FOnGone();
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QSize>
+
+#include <cstdint>
+#include <functional>
+
+// Follows an X11 window that belongs to another program, the one the fire is drawn into: its
+// size as it changes, its mapping and unmapping, and its end. Qt does not report either for a
+// foreign window, so this asks the X server for the window's structure events itself; the owner's
+// own events are untouched, since every client selects its own.
+class TX11HostWindow final : public QAbstractNativeEventFilter {
+public:
+    using TResizeEvent = std::function<void(QSize Size)>;
+    using TMapEvent = std::function<void(bool Mapped)>;
+    using TGoneEvent = std::function<void()>;
+
+    TX11HostWindow(TResizeEvent OnResize, TMapEvent OnMap, TGoneEvent OnGone);
+    ~TX11HostWindow() override;
+    TX11HostWindow(const TX11HostWindow&) = delete;
+    TX11HostWindow& operator=(const TX11HostWindow&) = delete;
+
+    // Starts following the window and returns its size in pixels; an empty size when there is no
+    // such window (or no X11 display).
+    QSize Follow(uint32_t Window);
+    // The root window of the first screen.
+    static uint32_t RootWindow();
+
+    bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr* Result) override;
+
+private:
+    TResizeEvent FOnResize;
+    TMapEvent FOnMap;
+    TGoneEvent FOnGone;
+    uint32_t FWindow = 0;
+    QSize FSize;
+    bool FInstalled = false;
+};

@@ -1,0 +1,170 @@
+// The command line as the program reads it, before it opens anything: what each option asks for,
+// and the status and message that end the program at once.
+#include <CommandLine.h>
+#include <Version.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::variant<TCommandLine, TCommandLineExit> parse(const std::vector<std::string>& Args,
+                                                   const std::string& SaverWindow = {}) {
+    QStringList arguments{QStringLiteral("/usr/bin/cindrova")};
+    for (const std::string& each : Args) {
+        arguments << QString::fromStdString(each);
+    }
+    return ParseCommandLine(arguments, QString::fromStdString(SaverWindow));
+}
+
+struct Accepted {
+    std::vector<std::string> args;
+    std::string saverWindow;
+    TCommandLine expected;
+};
+
+TCommandLine with(auto&& Change) {
+    TCommandLine options;
+    Change(options);
+    return options;
+}
+
+class CommandLineAccepted : public testing::TestWithParam<Accepted> {};
+
+TEST_P(CommandLineAccepted, GivesTheOptions) {
+    const Accepted& c = GetParam();
+    const auto result = parse(c.args, c.saverWindow);
+    ASSERT_TRUE(std::holds_alternative<TCommandLine>(result))
+        << std::get<TCommandLineExit>(result).Text.toStdString();
+    const TCommandLine& got = std::get<TCommandLine>(result);
+    EXPECT_EQ(got.FullScreen, c.expected.FullScreen);
+    EXPECT_EQ(got.WindowId, c.expected.WindowId);
+    EXPECT_EQ(got.RootWindow, c.expected.RootWindow);
+    EXPECT_EQ(got.Sound, c.expected.Sound);
+    EXPECT_EQ(got.Color, c.expected.Color);
+    EXPECT_EQ(got.Width, c.expected.Width);
+    EXPECT_EQ(got.Decay, c.expected.Decay);
+    EXPECT_EQ(got.Rate, c.expected.Rate);
+    EXPECT_EQ(got.MaxFps, c.expected.MaxFps);
+    EXPECT_EQ(got.HackMode(), c.expected.WindowId.has_value() || c.expected.RootWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineAccepted,
+    testing::Values(
+        Accepted{{}, "", {}},
+        // The screen saver's variable matters only with --root.
+        Accepted{{}, "0x400007", {}},
+        Accepted{{"--fullscreen"}, "", with([](auto& o) { o.FullScreen = true; })},
+        Accepted{{"--window-id", "12345"}, "", with([](auto& o) { o.WindowId = 12345; })},
+        Accepted{{"--window-id=0x1e00007"}, "", with([](auto& o) { o.WindowId = 0x1e00007; })},
+        Accepted{{"--window-id", "0XABCDEF"}, "", with([](auto& o) { o.WindowId = 0xabcdef; })},
+        Accepted{{"--window-id", "4294967295"}, "", with([](auto& o) { o.WindowId = 0xffffffff; })},
+        Accepted{{"--root"}, "", with([](auto& o) { o.RootWindow = true; })},
+        Accepted{{"--root"}, "0x400007", with([](auto& o) { o.WindowId = 0x400007; })},
+        Accepted{{"--root"}, "4194311", with([](auto& o) { o.WindowId = 4194311; })},
+        // Screen-saver hacks are commonly started with one dash.
+        Accepted{{"-root", "-sound"}, "0x400007", with([](auto& o) {
+                     o.WindowId = 0x400007;
+                     o.Sound = true;
+                 })},
+        Accepted{{"--root", "--sound", "--color", "yellow", "--width", "50", "--decay", "5",
+                  "--rate", "10", "--max-fps", "30"},
+                 "0x400007",
+                 with([](auto& o) {
+                     o.WindowId = 0x400007;
+                     o.Sound = true;
+                     o.Color = 2;
+                     o.Width = 50;
+                     o.Decay = 5;
+                     o.Rate = 10;
+                     o.MaxFps = 30;
+                 })},
+        Accepted{{"--color", "Red", "--width", "100", "--decay", "1", "--rate", "1"},
+                 "",
+                 with([](auto& o) {
+                     o.Color = 0;
+                     o.Width = 100;
+                     o.Decay = 1;
+                     o.Rate = 1;
+                 })},
+        Accepted{{"--color=orange"}, "", with([](auto& o) { o.Color = 1; })},
+        Accepted{{"--max-fps", "0"}, "", with([](auto& o) { o.MaxFps = 0; })},
+        Accepted{{"--max-fps", "2147483647"}, "", with([](auto& o) { o.MaxFps = 2147483647; })}));
+
+struct Refused {
+    std::vector<std::string> args;
+    std::string saverWindow;
+    // A piece of the message that tells what was wrong.
+    std::string says;
+};
+
+class CommandLineRefused : public testing::TestWithParam<Refused> {};
+
+TEST_P(CommandLineRefused, EndsWithStatus2AndOneLine) {
+    const Refused& c = GetParam();
+    const auto result = parse(c.args, c.saverWindow);
+    ASSERT_TRUE(std::holds_alternative<TCommandLineExit>(result));
+    const TCommandLineExit& exit = std::get<TCommandLineExit>(result);
+    const std::string text = exit.Text.toStdString();
+    EXPECT_EQ(exit.Status, 2);
+    EXPECT_EQ(text.rfind("cindrova: ", 0), 0u) << text;
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineRefused,
+    testing::Values(
+        Refused{{"--bogus"}, "", "bogus"}, Refused{{"-x"}, "", "'x'"},
+        Refused{{"--help-all"}, "", "help-all"}, Refused{{"stray"}, "", "'stray'"},
+        Refused{{"--window-id"}, "", "window-id"}, Refused{{"--window-id", ""}, "", "''"},
+        Refused{{"--window-id", "0"}, "", "'0'"}, Refused{{"--window-id", "0x"}, "", "'0x'"},
+        Refused{{"--window-id", "-5"}, "", "'-5'"}, Refused{{"--window-id", "+5"}, "", "'+5'"},
+        Refused{{"--window-id", " 5"}, "", "' 5'"},
+        Refused{{"--window-id", "12abc"}, "", "'12abc'"},
+        Refused{{"--window-id", "0x12g4"}, "", "'0x12g4'"},
+        Refused{{"--window-id", "4294967296"}, "", "'4294967296'"},
+        Refused{{"--window-id", "0x100000000"}, "", "'0x100000000'"},
+        Refused{{"--window-id", "0x-1"}, "", "'0x-1'"},
+        Refused{{"--window-id", "1", "--root"}, "", "cannot go together"},
+        Refused{{"--root"}, "window", "XSCREENSAVER_WINDOW='window'"},
+        Refused{{"--fullscreen", "--window-id", "7"}, "", "--fullscreen"},
+        Refused{{"--fullscreen", "--root"}, "", "--fullscreen"},
+        Refused{{"--color", "blue"}, "", "'blue'"}, Refused{{"--width", "49"}, "", "50 to 100"},
+        Refused{{"--width", "101"}, "", "'101'"}, Refused{{"--decay", "0"}, "", "1 to 5"},
+        Refused{{"--decay", "6"}, "", "'6'"}, Refused{{"--rate", "11"}, "", "1 to 10"},
+        Refused{{"--rate", "5.5"}, "", "'5.5'"}, Refused{{"--max-fps", "-1"}, "", "max-fps"},
+        Refused{{"--max-fps", "+60"}, "", "'+60'"}, Refused{{"--max-fps", "abc"}, "", "'abc'"},
+        Refused{{"--max-fps", "2147483648"}, "", "'2147483648'"},
+        Refused{{"--max-fps"}, "", "max-fps"}));
+
+TEST(CommandLine, HelpListsEveryOptionOnStdout) {
+    const auto result = parse({"--help"});
+    ASSERT_TRUE(std::holds_alternative<TCommandLineExit>(result));
+    const TCommandLineExit& exit = std::get<TCommandLineExit>(result);
+    EXPECT_EQ(exit.Status, 0);
+    const std::string text = exit.Text.toStdString();
+    EXPECT_NE(text.find("Usage: cindrova [options]"), std::string::npos) << text;
+    for (const char* option :
+         {"--help", "--version", "--fullscreen", "--window-id <id>", "--root", "--sound",
+          "--color <name>", "--width <n>", "--decay <n>", "--rate <n>", "--max-fps <n>"}) {
+        EXPECT_NE(text.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(CommandLine, VersionIsTheProjectsOnStdout) {
+    for (const char* option : {"--version", "-v"}) {
+        const auto result = parse({option});
+        ASSERT_TRUE(std::holds_alternative<TCommandLineExit>(result)) << option;
+        const TCommandLineExit& exit = std::get<TCommandLineExit>(result);
+        EXPECT_EQ(exit.Status, 0);
+        EXPECT_EQ(exit.Text.toStdString(),
+                  std::string("Cindrova ") + CINDROVA_PROJECT_VERSION + "\n");
+        EXPECT_EQ(std::string(AppVersion), CINDROVA_PROJECT_VERSION);
+    }
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+"""End-to-end: the program drawing into a window of another program, as a screen saver does, and
+its command line as a shell user meets it. Usage: hack_mode.py CINDROVA HOST_WINDOW"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from desktop import Checks, flame_hue, read_capture, region_mean, rms, run, screenshot
+
+exe, host_exe = sys.argv[1], sys.argv[2]
+checks = Checks()
+shots = tempfile.mkdtemp(prefix="cindrova-shots-")
+HOST_X, HOST_Y = 100, 80
+STORED = ("[TApplication.FormSettings]\nMenuOrange_Checked=0\nMenuRed_Checked=0\n"
+          "MenuYellow_Checked=1\nTrackBarBurningRate_Position=5\n"
+          "TrackBarFlameDecay_Position=2\nTrackBarFlameWidth_Position=100\n"
+          "TrackBarSoundVolume_Position=100\nMenuMute_Checked=0\n")
+
+
+class Host:
+    """The window of another program: blue wherever the fire does not cover it."""
+
+    def __init__(self, w, h):
+        self.proc = subprocess.Popen([host_exe, str(HOST_X), str(HOST_Y), str(w), str(h)],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.id = int(self.proc.stdout.readline())
+        self.size = (w, h)
+
+    def send(self, command):
+        self.proc.stdin.write(command + "\n")
+        self.proc.stdin.flush()
+        self.proc.stdout.readline()
+
+    def resize(self, w, h):
+        self.send(f"resize {w} {h}")
+        self.size = (w, h)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.stdin.close()
+            self.proc.wait()
+
+
+class Hack:
+    """One run of the program in another window, with its own HOME and captured sound."""
+
+    def __init__(self, *args, stored=None):
+        self.tmp = tempfile.mkdtemp(prefix="cindrova-hack-")
+        self.home = os.path.join(self.tmp, "home")
+        os.makedirs(self.home)
+        self.settings = os.path.join(self.home, "." + os.path.basename(exe))
+        if stored is not None:
+            with open(self.settings, "w") as f:
+                f.write(stored)
+        self.wav = os.path.join(self.tmp, "out.wav")
+        conf = os.path.join(self.tmp, "alsoft.conf")
+        with open(conf, "w") as f:
+            f.write(f"[general]\ndrivers=wave\n[wave]\nfile={self.wav}\n")
+        env = dict(os.environ, HOME=self.home, ALSOFT_CONF=conf)
+        env.pop("ALSOFT_DRIVERS", None)
+        env.pop("XSCREENSAVER_WINDOW", None)
+        self.proc = subprocess.Popen([exe, *args], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE, text=True)
+
+    def stop(self, sig=signal.SIGTERM):
+        """Sends the signal; the seconds until the program has ended and its status."""
+        start = time.monotonic()
+        self.proc.send_signal(sig)
+        try:
+            status = self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            return None, None
+        return time.monotonic() - start, status
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def picture(host, name):
+    """Mean colour of the lower third and of the upper sixth of the host window's middle half,
+    the bluest of its four corners, and the hue of the flame's middle heat."""
+    w, h = host.size
+    path = os.path.join(shots, name)
+    screenshot(path)
+    low = region_mean(path, HOST_X + w // 4, HOST_Y + h * 2 // 3, w // 2, h // 3 - 4)
+    high = region_mean(path, HOST_X + w // 4, HOST_Y + h // 12, w // 2, h // 6)
+    corners = [region_mean(path, HOST_X + x, HOST_Y + y, 12, 12)
+               for x in (0, w - 12) for y in (0, h - 12)]
+    blue = max(c[2] - c[0] for c in corners)
+    hue = flame_hue(path, HOST_X + w // 8, HOST_Y + h // 3, w * 3 // 4, h * 2 // 3 - 4)
+    return low, high, blue, hue
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def top_level_windows():
+    return run("xdotool", "search", "--onlyvisible", "--name", "Cindrova", check=False)
+
+
+def cli(*args, env_extra=None, timeout=10):
+    env = dict(os.environ, **(env_extra or {}))
+    return subprocess.run([exe, *args], env=env, capture_output=True, text=True, timeout=timeout)
+
+
+# The command line as a shell user meets it. Without a display the options are still read: bad
+# ones end the program before it would connect anywhere.
+no_display = {"DISPLAY": "", "QT_QPA_PLATFORM": "xcb"}
+for args, status, says in [(["--bogus"], 2, "bogus"), (["--window-id", "0x12zz"], 2, "0x12zz"),
+                           (["--width", "300"], 2, "50 to 100"), (["--max-fps", "-3"], 2, "max-fps")]:
+    result = cli(*args, env_extra=no_display)
+    lines = result.stderr.splitlines()
+    checks.check(f"{' '.join(args)}: status {status} and one line on stderr",
+                 result.returncode == status and len(lines) == 1 and says in lines[0]
+                 and result.stdout == "", f"{result.returncode} {result.stderr!r}")
+result = cli("--version", env_extra=no_display)
+checks.check("--version prints the name and version", result.returncode == 0
+             and result.stdout.startswith("Cindrova ") and result.stdout.count("\n") == 1,
+             repr(result.stdout))
+result = cli("--help", env_extra=no_display)
+checks.check("--help lists the options", result.returncode == 0 and "--window-id <id>" in result.stdout
+             and "--max-fps <n>" in result.stdout, result.stdout[:200])
+
+result = cli("--window-id", "0x1fffff01")
+checks.check("a window id that names no window: status 1 and a message",
+             result.returncode == 1 and "no window 0x1fffff01" in result.stderr, repr(result.stderr))
+
+# The fire in a window of another program, which resizes it and at last ends it with SIGTERM.
+host = Host(400, 300)
+hack = Hack("--window-id", str(host.id))
+try:
+    time.sleep(3.0)
+    low, high, blue, red_hue = picture(host, "hosted.png")
+    checks.check("the fire burns in the lower part of the host window",
+                 low[0] > 0.25 and low[0] > high[0] + 0.1, f"lower {low}, upper {high}")
+    checks.check("the fire fills the host window to its corners", blue < 0.2, f"blue {blue:.3f}")
+    checks.check("the fire keeps to the host window (no window of its own)",
+                 top_level_windows() == "", top_level_windows())
+
+    host.resize(700, 500)
+    time.sleep(1.5)
+    low, high, blue, _ = picture(host, "resized.png")
+    checks.check("after a resize the fire burns in the new lower part",
+                 low[0] > 0.25 and low[0] > high[0] + 0.1, f"lower {low}, upper {high}")
+    checks.check("after a resize the fire fills the new size", blue < 0.2, f"blue {blue:.3f}")
+
+    # Out of sight, whether its window is unmapped or covered, it rests; back in sight it burns.
+    for hide, show in [("unmap", "map"), ("cover", "uncover")]:
+        host.send(hide)
+        time.sleep(1.0)
+        ticks = cpu_ticks(hack.proc.pid)
+        time.sleep(2.0)
+        ticks = cpu_ticks(hack.proc.pid) - ticks
+        checks.check(f"{hide}: it rests", ticks <= 4, f"{ticks} CPU ticks in 2 s")
+        host.send(show)
+        time.sleep(1.5)
+        low, high, _, _ = picture(host, f"{show}.png")
+        checks.check(f"{show}: the fire burns again", low[0] > 0.25 and low[0] > high[0] + 0.1,
+                     f"lower {low}, upper {high}")
+
+    seconds, status = hack.stop(signal.SIGTERM)
+    print(f"exit after SIGTERM: {seconds:.3f} s" if seconds is not None else "no exit", flush=True)
+    checks.check("SIGTERM ends it cleanly within half a second",
+                 status == 0 and seconds < 0.5, f"status {status}, {seconds} s")
+    checks.check("no settings file is written", not os.path.exists(hack.settings))
+    checks.check("silent without --sound: the sound device is not even opened",
+                 not os.path.exists(hack.wav))
+finally:
+    hack.close()
+    host.close()
+
+# The settings file gives the look, options override it, and the file stays as it was; --sound
+# plays the crackle; SIGINT ends it as SIGTERM does.
+host = Host(400, 300)
+stored = Hack("--window-id", hex(host.id), stored=STORED)
+try:
+    time.sleep(3.0)
+    _, _, _, yellow_hue = picture(host, "stored.png")
+    seconds, status = stored.stop(signal.SIGINT)
+    checks.check("SIGINT ends it cleanly within half a second",
+                 status == 0 and seconds < 0.5, f"status {status}, {seconds} s")
+finally:
+    stored.close()
+overridden = Hack("--window-id", hex(host.id), "--color", "red", "--sound", stored=STORED)
+try:
+    time.sleep(3.0)
+    _, _, _, override_hue = picture(host, "override.png")
+    checks.check("the stored yellow shows, and --color red overrides it",
+                 override_hue < 0.42 and yellow_hue > override_hue + 0.15,
+                 f"green/red stored {yellow_hue:.3f}, overridden {override_hue:.3f}")
+    overridden.stop(signal.SIGTERM)
+    samples, rate, channels = read_capture(overridden.wav)
+    checks.check("--sound plays the crackle", len(samples) > rate * channels
+                 and rms(samples[-rate * channels:]) > 0.003, f"{len(samples)} samples")
+    checks.check("the settings file is left as it was", open(stored.settings).read() == STORED
+                 and open(overridden.settings).read() == STORED)
+finally:
+    overridden.close()
+    host.close()
+
+# The host window goes away while the fire burns.
+host = Host(300, 200)
+gone = Hack("--window-id", str(host.id))
+try:
+    time.sleep(2.0)
+    host.send("destroy")
+    try:
+        status = gone.proc.wait(10)
+    except subprocess.TimeoutExpired:
+        status = None
+    message = gone.proc.stderr.read()
+    checks.check("a host window that goes away ends it with status 1 and a message",
+                 status == 1 and "gone away" in message, f"status {status}, {message!r}")
+finally:
+    gone.close()
+    host.close()
+
+# --root without a screen saver's window: the fire fills the root window, below every window.
+host = Host(400, 300)
+root = Hack("--root")
+try:
+    time.sleep(3.0)
+    screen_w, screen_h = (int(v) for v in run("xdotool", "getdisplaygeometry").split())
+    path = os.path.join(shots, "root.png")
+    screenshot(path)
+    low = region_mean(path, screen_w // 2, screen_h * 3 // 4, screen_w // 2, screen_h // 4 - 4)
+    high = region_mean(path, screen_w // 2, 0, screen_w // 2, screen_h // 6)
+    above = region_mean(path, HOST_X, HOST_Y, 400, 300)
+    checks.check("--root: the fire burns on the root window", low[0] > 0.25 and low[0] > high[0] + 0.1,
+                 f"lower {low}, upper {high}")
+    checks.check("--root: other windows stay above it", above[2] > 0.9 and above[0] < 0.1,
+                 f"the other window's mean {above}")
+    seconds, status = root.stop(signal.SIGTERM)
+    checks.check("--root: SIGTERM ends it cleanly", status == 0, f"status {status}")
+finally:
+    root.close()
+    host.close()
+
+# The program's own window: --fullscreen starts it full screen, and SIGTERM (a logout) closes it
+# as Quit does, saving the settings.
+own = Hack("--fullscreen")
+try:
+    window = ""
+    for _ in range(100):
+        window = run("xdotool", "search", "--onlyvisible", "--pid", str(own.proc.pid), "--name",
+                     "^Cindrova$", check=False)
+        if window:
+            break
+        time.sleep(0.2)
+    time.sleep(1.0)
+    state = run("xprop", "-id", window.splitlines()[0], "_NET_WM_STATE", check=False) if window else ""
+    checks.check("--fullscreen starts in full screen", "_NET_WM_STATE_FULLSCREEN" in state, state)
+    seconds, status = own.stop(signal.SIGTERM)
+    checks.check("SIGTERM closes the window with status 0", status == 0, f"status {status}")
+    checks.check("and saves the settings as Quit does", os.path.exists(own.settings)
+                 and "MenuRed_Checked=1" in open(own.settings).read())
+finally:
+    own.close()
+
+sys.exit(checks.finish())
