@@ -64,6 +64,8 @@ void TFormSettings::FormCreate(QObject*) {
     MakeGLContext(centralWidget());
     InitOpenAL();
     LoadSound(FSound);
+    LoadEvents(FEvents);
+    FCrackles = NewCrackleScheduler();
     connect(&FIdleTimer, &QTimer::timeout, this, &TFormSettings::ApplicationIdle);
     FIdleTimer.start();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -82,6 +84,8 @@ void TFormSettings::FormDestroy(QObject*) {
     FFlame.reset();
     FreeTexture();
     StopSound(FSound);
+    FreeEvents(FEvents);
+    FreeSound(FSound);
     FreeOpenAL();
 }
 
@@ -132,6 +136,9 @@ void TFormSettings::UpdateAnimation(float Seconds) {
     FFlame->Burning(Seconds);
     UpdateTexture();
     HideCursor(FFullScreen, Seconds);
+    if (FSoundStarted) {
+        TickCrackles(Seconds);
+    }
 }
 
 void TFormSettings::MakeGLContext(QWidget* AParent) {

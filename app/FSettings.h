@@ -1,7 +1,9 @@
 #pragma once
 
+#include <CrackleScheduler.h>
 #include <FlameClasses.h>
 #include <IniPropStorage.h>
+#include <OALEvents.h>
 #include <OALSound.h>
 
 #include <QMainWindow>
@@ -47,6 +49,7 @@ public:
     void BlendGLRender(bool Enable);
 
     void UpdateSoundVolume();
+    void TickCrackles(float Seconds);
     void FormActivate(QObject* Sender);
     void FormDeactivate(QObject* Sender);
     void TrackBarSoundVolumeChange(QObject* Sender);
@@ -134,6 +137,9 @@ private:
     std::unique_ptr<TFlame2D> FFlame;
     TOALSound FSound;
     bool FSoundStarted = false;
+    // The pops, crackles and hisses played live over the loop, and when they come.
+    TOALEvents FEvents;
+    std::unique_ptr<TCrackleScheduler> FCrackles;
 
     // The widget that holds the surface's native window in the client area.
     QWidget* FOpenGLContainer = nullptr;
@@ -142,3 +148,6 @@ private:
 };
 
 extern TFormSettings* FormSettings;
+
+// The scheduler of the fire's live events, drawing its chances from a freshly seeded generator.
+std::unique_ptr<TCrackleScheduler> NewCrackleScheduler();
