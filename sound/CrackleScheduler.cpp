@@ -22,7 +22,7 @@ TCrackleScheduler::TCrackleScheduler(std::vector<TEventKind> kinds, std::functio
 double TCrackleScheduler::RateFor(double burning, double width) {
     // Geometric between the bounds: each step of the sliders feels like the same change. The
     // burning rate counts for more than the width.
-    const double share = 0.7 * std::clamp(burning, 0.0, 1.0) + 0.3 * std::clamp(width, 0.0, 1.0);
+    const double share = 0.8 * std::clamp(burning, 0.0, 1.0) + 0.2 * std::clamp(width, 0.0, 1.0);
     return kMinRate * std::pow(kMaxRate / kMinRate, share);
 }
 

@@ -23,8 +23,8 @@ struct TCrackleEvent {
 // the schedule is fully reproducible. Nothing is allocated after construction.
 class TCrackleScheduler final {
 public:
-    static constexpr double kMinRate = 0.8; // events per second for the smallest, slowest fire
-    static constexpr double kMaxRate = 6.0; // and for the widest, fastest one
+    static constexpr double kMinRate = 0.6; // events per second for the smallest, slowest fire
+    static constexpr double kMaxRate = 7.0; // and for the widest, fastest one
     // The longest step taken at once: after a stall (a hidden window draws no frames) the events
     // it skipped are dropped rather than played all together.
     static constexpr double kMaxStep = 0.25;

@@ -102,9 +102,9 @@ constexpr double kMin = TCrackleScheduler::kMinRate, kMax = TCrackleScheduler::k
 INSTANTIATE_TEST_SUITE_P(Table, RateFor,
                          testing::Values(RateCase{0.0, 0.0, kMin}, RateCase{1.0, 1.0, kMax},
                                          RateCase{-3.0, -1.0, kMin}, RateCase{4.0, 2.0, kMax},
-                                         RateCase{1.0, 0.0, kMin* std::pow(kMax / kMin, 0.7)},
-                                         RateCase{0.0, 1.0, kMin* std::pow(kMax / kMin, 0.3)},
-                                         RateCase{0.5, 0.5, std::sqrt(kMin* kMax)}));
+                                         RateCase{1.0, 0.0, std::pow(kMax / kMin, 0.8) * kMin},
+                                         RateCase{0.0, 1.0, std::pow(kMax / kMin, 0.2) * kMin},
+                                         RateCase{0.5, 0.5, std::sqrt(kMax* kMin)}));
 
 TEST(CrackleScheduler, BiggerAndFasterFiresCrackleMoreWithinBounds) {
     double previous = 0.0;

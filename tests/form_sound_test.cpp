@@ -352,22 +352,22 @@ private slots:
         QVERIFY2(loudest < kMinusOneDb, qPrintable(QString::number(loudest)));
     }
 
-    // The slowest fire for twelve seconds, then the fastest: the fastest crackles clearly more.
+    // The slowest fire for fifteen seconds, then the fastest: the fastest crackles clearly more.
     void eventsFollowTheBurningRate() {
         auto* rate = control<QSlider>(*m_form, "TrackBarBurningRate");
         rate->setValue(rate->minimum());
         showAndWaitForFrames();
-        QTest::qWait(12000);
+        QTest::qWait(15000);
         const double changed = m_clock.elapsed() / 1000.0;
         rate->setValue(rate->maximum());
-        QTest::qWait(12000);
+        QTest::qWait(15000);
         const std::vector<float> mono = stopAndCapture();
         const size_t onset = firstSound(mono);
-        const double start = double(onset) / m_rate;
-        QVERIFY(changed - start > 10.0);
+        const double at = changed - double(onset) / m_rate; // seconds after the first sound
+        QVERIFY(at > 14.0);
         const std::vector<double> onsets = eventOnsets(mono, onset, m_rate);
-        const double slow = ratePerSecond(onsets, 1.0, changed - start);
-        const double fast = ratePerSecond(onsets, changed - start + 1.0, changed - start + 11.0);
+        const double slow = ratePerSecond(onsets, at - 13.0, at);
+        const double fast = ratePerSecond(onsets, at + 1.0, at + 14.0);
         const double loudest = peak(m_samples);
         qInfo("events heard: %.2f/s at the lowest burning rate, %.2f/s at the highest; peak "
               "%.1f dBFS",
