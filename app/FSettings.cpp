@@ -70,6 +70,8 @@ void TFormSettings::FormCreate(QObject*) {
     if (!hack || FOptions.Sound) {
         InitOpenAL();
         LoadSound(FSound);
+        LoadEvents(FEvents);
+        FCrackles = NewCrackleScheduler();
     }
     connect(&FIdleTimer, &QTimer::timeout, this, &TFormSettings::ApplicationIdle);
     FIdleTimer.start();
@@ -96,6 +98,8 @@ void TFormSettings::FormDestroy(QObject*) {
     FFlame.reset();
     FreeTexture();
     StopSound(FSound);
+    FreeEvents(FEvents);
+    FreeSound(FSound);
     FreeOpenAL();
 }
 
@@ -146,6 +150,10 @@ void TFormSettings::UpdateAnimation(float Seconds) {
     FFlame->Burning(Seconds);
     UpdateTexture();
     HideCursor(FFullScreen, Seconds);
+    // Without sound (a hack not asked for it) there is no scheduler.
+    if (FSoundStarted && FCrackles) {
+        TickCrackles(Seconds);
+    }
 }
 
 void TFormSettings::MakeGLContext(QWidget* AParent) {

@@ -3,8 +3,10 @@
 
 #include "CommandLine.h"
 
+#include <CrackleScheduler.h>
 #include <FlameClasses.h>
 #include <IniPropStorage.h>
+#include <OALEvents.h>
 #include <OALSound.h>
 
 #include <QMainWindow>
@@ -52,6 +54,7 @@ public:
     void BlendGLRender();
 
     void UpdateSoundVolume();
+    void TickCrackles(float Seconds);
     void FormActivate(QObject* Sender);
     void FormDeactivate(QObject* Sender);
     void TrackBarSoundVolumeChange(QObject* Sender);
@@ -146,6 +149,9 @@ private:
     std::unique_ptr<TFlame2D> FFlame;
     TOALSound FSound;
     bool FSoundStarted = false;
+    // The pops, crackles and hisses played live over the loop, and when they come.
+    TOALEvents FEvents;
+    std::unique_ptr<TCrackleScheduler> FCrackles;
 
     // The widget that holds the surface's native window in the client area.
     QWidget* FOpenGLContainer = nullptr;
@@ -157,3 +163,6 @@ private:
     std::unique_ptr<QWindow> FHostWindow;
     std::unique_ptr<TX11HostWindow> FHostWatch;
 };
+
+// The scheduler of the fire's live events, drawing its chances from a freshly seeded generator.
+std::unique_ptr<TCrackleScheduler> NewCrackleScheduler();

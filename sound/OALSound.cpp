@@ -78,6 +78,19 @@ void StopSound(const TOALSound& sound) {
     }
 }
 
+void FreeSound(TOALSound& sound) {
+    if (alcGetCurrentContext() != nullptr) {
+        if (sound.Source != 0) {
+            alSourceStop(sound.Source);
+            alDeleteSources(1, &sound.Source);
+        }
+        if (sound.Buffer != 0) {
+            alDeleteBuffers(1, &sound.Buffer);
+        }
+    }
+    sound = TOALSound{};
+}
+
 ALenum SoundFormat(uint16_t channels, uint16_t bitsPerSample) {
     if (channels == 2) {
         return bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;

@@ -19,8 +19,7 @@ struct TOALSound {
 // runs without sound.
 void InitOpenAL();
 
-// Releases the current context and closes its device. The sound's source and buffer go with
-// them; they are not deleted one by one.
+// Releases the current context and closes its device.
 void FreeOpenAL();
 
 // Decodes a WAVE file (by default the embedded crackle) into a new buffer and binds it to a new
@@ -31,6 +30,8 @@ void LoadSound(TOALSound& sound, const void* wave = WavData, int32_t size = WavD
 void GainSound(const TOALSound& sound, float gain);
 void PlaySound(const TOALSound& sound);
 void StopSound(const TOALSound& sound);
+// Deletes the sound's source and buffer and sets both names back to 0.
+void FreeSound(TOALSound& sound);
 
 // The OpenAL format for a WAVE file's channels and bits: stereo for 2 channels and mono for
 // every other count; 8-bit for 8 bits and 16-bit for every other width.

@@ -3,8 +3,11 @@
 
 #include <cstdint>
 
-// The fire crackle that the program plays: a complete canonical WAVE file (PCM, 16-bit stereo,
-// 22050 frames per second, 881596 bytes of samples) made by tools/cracklegen at build time.
+// The bed of the fire's sound that the program loops: a complete canonical WAVE file (PCM,
+// 16-bit stereo, 22050 frames per second) made by tools/cracklegen at build time. WaveData.cpp
+// checks these sizes against what the generator wrote.
 inline constexpr int32_t WavDataSize = 881640;
+inline constexpr int32_t WavHeaderSize = 44;
+inline constexpr int32_t WavSampleBytes = WavDataSize - WavHeaderSize; // 220399 frames, 9.995 s
 
 extern "C" const unsigned char WavData[WavDataSize];

@@ -11,8 +11,8 @@
 
 namespace {
 
-// The acoustic character of the embedded crackle, measured on the samples themselves: a fire in
-// a hearth, not noise or rain, that loops without a seam.
+// The acoustic character of the embedded loop, measured on the samples themselves: the steady bed
+// of a fire in a hearth, under the events that are played live, that loops without a seam.
 class CrackleSample : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -75,37 +75,51 @@ protected:
     static constexpr size_t kFiftyMs = 1102;
 };
 
-TEST_F(CrackleSample, PeaksAFewDecibelsBelowFullScaleWithoutClipping) {
+// The live events play over the bed and need the headroom.
+TEST_F(CrackleSample, StaysFarBelowFullScale) {
     for (const auto* channel : {&left, &right}) {
         double peak = 0.0;
         for (const double x : *channel) {
             peak = std::max(peak, std::abs(x));
         }
-        EXPECT_GT(db(peak), -6.0);
-        EXPECT_LT(db(peak), -1.0);
+        EXPECT_GT(db(peak), -40.0);
+        EXPECT_LT(db(peak), -18.0);
     }
 }
 
-TEST_F(CrackleSample, IsASoftBedUnderSparseCrackles) {
+// A soft, even roar with faint ticks: no stretch of it stands out, so nothing marks the return of
+// the loop; an ear finds no pop or swell there to recognise.
+TEST_F(CrackleSample, IsASteadyBedWithFaintTicks) {
     for (const auto* channel : {&left, &right}) {
-        const std::vector<double> levels = windowLevels(*channel, kFiftyMs);
-        const double bed = db(median(levels));
-        EXPECT_GT(bed, -50.0);
-        EXPECT_LT(bed, -30.0);
-        // The bed never drops out.
-        EXPECT_GT(db(*std::min_element(levels.begin(), levels.end())), bed - 15.0);
-        // Crackles stand well out of it: far more than noise, whose peaks are some 12 dB up.
-        double peak = 0.0;
-        for (const double x : *channel) {
-            peak = std::max(peak, std::abs(x));
+        std::vector<double> levels = windowLevels(*channel, kFiftyMs);
+        for (double& level : levels) {
+            level = db(level);
         }
-        EXPECT_GT(db(peak) - db(rms(*channel, 0, channel->size())), 20.0);
-        // Several small crackles a second, a few loud pops in the whole loop: sparse, not rain.
+        const double bed = median(levels);
+        EXPECT_GT(bed, -50.0);
+        EXPECT_LT(bed, -36.0);
+        EXPECT_GT(*std::min_element(levels.begin(), levels.end()), bed - 3.0);
+        EXPECT_LT(*std::max_element(levels.begin(), levels.end()), bed + 3.0);
+
+        // Ticks: separate 10 ms stretches whose steps from frame to frame stand well out of the
+        // roar's. The roar alone, being low, steps smoothly.
+        std::vector<double> steps(channel->size() - 1);
+        for (size_t i = 0; i + 1 < channel->size(); ++i) {
+            steps[i] = (*channel)[i + 1] - (*channel)[i];
+        }
+        std::vector<double> blockPeaks;
+        for (size_t at = 0; at + 220 <= steps.size(); at += 220) {
+            double peak = 0.0;
+            for (size_t i = at; i < at + 220; ++i) {
+                peak = std::max(peak, std::abs(steps[i]));
+            }
+            blockPeaks.push_back(peak);
+        }
+        const double typical = median(blockPeaks);
         const double seconds = static_cast<double>(channel->size()) / 22050.0;
-        EXPECT_GT(transientsAbove(*channel, -30.0) / seconds, 4.0);
-        EXPECT_LT(transientsAbove(*channel, -30.0) / seconds, 25.0);
-        EXPECT_GE(transientsAbove(*channel, -12.0), 1);
-        EXPECT_LE(transientsAbove(*channel, -12.0), 8);
+        const double ticks = transientsAbove(steps, db(2.0 * typical)) / seconds;
+        EXPECT_GT(ticks, 1.0);
+        EXPECT_LT(ticks, 10.0);
     }
 }
 

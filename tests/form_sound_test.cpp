@@ -1,9 +1,13 @@
-// What the main window plays, captured by the sound library's wave output backend: the loop starts
-// with the first frame, its level follows the volume and Mute, and it falls silent while the
-// window is inactive.
+// What the main window plays, captured by the sound library's wave output backend: the loop and the
+// live events start with the first frame, their level follows the volume and Mute, they fall
+// silent while the window is inactive, the fire never repeats itself, its events follow the
+// burning rate, and nothing clips.
 #include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
 #include "WaveCapture.h"
+
+#include <WaveData.h>
+#include <WaveReader.h>
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -11,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -60,6 +66,140 @@ double rms(const std::vector<float>& mono, size_t from, size_t count) {
     }
     return std::sqrt(sum / double(count));
 }
+
+double peak(const std::vector<float>& samples, size_t from = 0) {
+    float loudest = 0.0f;
+    for (size_t i = from; i < samples.size(); ++i) {
+        loudest = std::max(loudest, std::abs(samples[i]));
+    }
+    return loudest;
+}
+
+// The embedded loop as one channel, in full-scale units, at its own rate.
+std::vector<double> loopMono() {
+    TWaveFormat format;
+    void* data = nullptr;
+    int32_t size = 0;
+    if (!LoadWaveFromMemory(WavData, WavDataSize, format, data, size)) {
+        return {};
+    }
+    const auto* pcm = static_cast<const int16_t*>(data);
+    std::vector<double> mono(static_cast<size_t>(size) / 4);
+    for (size_t i = 0; i < mono.size(); ++i) {
+        mono[i] = (pcm[2 * i] + pcm[2 * i + 1]) / 65536.0;
+    }
+    std::free(data);
+    return mono;
+}
+
+// The loop at output frame m after it started, resampled linearly to the output rate.
+double loopAt(const std::vector<double>& loop, size_t m, int rate) {
+    const double at = double(m) * 22050.0 / rate;
+    const auto i = static_cast<size_t>(at);
+    const double frac = at - double(i);
+    return loop[i % loop.size()] * (1.0 - frac) + loop[(i + 1) % loop.size()] * frac;
+}
+
+// The gain the loop plays at: the capture fitted to the loop, 50 ms at a time from its start. The
+// median of the fits passes over the windows where an event sounds, as these add to the loop
+// what it does not contain.
+double loopGain(const std::vector<float>& mono, size_t first, int rate, double seconds) {
+    const std::vector<double> loop = loopMono();
+    auto fit = [&](size_t onset, size_t from, size_t to, double* correlation) {
+        double ce = 0.0, ee = 0.0, cc = 0.0;
+        for (size_t m = from; m < to && onset + m < mono.size(); ++m) {
+            const double e = loopAt(loop, m, rate);
+            ce += mono[onset + m] * e;
+            ee += e * e;
+            cc += double(mono[onset + m]) * mono[onset + m];
+        }
+        if (correlation != nullptr) {
+            *correlation = ce / std::sqrt(cc * ee + 1e-30);
+        }
+        return ce / (ee + 1e-30);
+    };
+    // The loop's first frames may be too faint to count as sound: align on the best match.
+    size_t onset = first;
+    double best = -1.0;
+    for (size_t at = first > 16 ? first - 16 : 0; at <= first + 16; ++at) {
+        double correlation = 0.0;
+        fit(at, 0, static_cast<size_t>(rate / 2), &correlation);
+        if (correlation > best) {
+            best = correlation;
+            onset = at;
+        }
+    }
+    const auto window = static_cast<size_t>(rate / 20);
+    std::vector<double> gains;
+    for (size_t from = 0; from + window <= static_cast<size_t>(seconds * rate); from += window) {
+        gains.push_back(fit(onset, from, from + window, nullptr));
+    }
+    std::nth_element(gains.begin(), gains.begin() + static_cast<long>(gains.size() / 2),
+                     gains.end());
+    return gains[gains.size() / 2];
+}
+
+// The loudness envelope: the level of each 50 ms window.
+std::vector<double> envelope(const std::vector<float>& mono, size_t from, int rate) {
+    const auto window = static_cast<size_t>(rate / 20);
+    std::vector<double> levels;
+    for (size_t at = from; at + window <= mono.size(); at += window) {
+        levels.push_back(rms(mono, at, window));
+    }
+    return levels;
+}
+
+// How the envelope correlates with itself lag windows later.
+double correlationAt(const std::vector<double>& levels, size_t lag) {
+    const size_t n = levels.size() - lag;
+    double meanA = 0.0, meanB = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        meanA += levels[i] / double(n);
+        meanB += levels[i + lag] / double(n);
+    }
+    double ab = 0.0, aa = 0.0, bb = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        ab += (levels[i] - meanA) * (levels[i + lag] - meanB);
+        aa += (levels[i] - meanA) * (levels[i] - meanA);
+        bb += (levels[i + lag] - meanB) * (levels[i + lag] - meanB);
+    }
+    return ab / std::sqrt(aa * bb);
+}
+
+// The times (in seconds from from) of the events heard: 10 ms blocks where the steps from sample
+// to sample jump far above their usual size, at least 100 ms after the last one. Steps, not
+// levels, because the roar is low and smooth while a snap of wood is sharp.
+std::vector<double> eventOnsets(const std::vector<float>& mono, size_t from, int rate) {
+    const auto block = static_cast<size_t>(rate * kBlockSeconds);
+    std::vector<double> peaks;
+    for (size_t at = from + 1; at + block <= mono.size(); at += block) {
+        double step = 0.0;
+        for (size_t i = at; i < at + block; ++i) {
+            step = std::max(step, double(std::abs(mono[i] - mono[i - 1])));
+        }
+        peaks.push_back(step);
+    }
+    std::vector<double> sorted = peaks;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2),
+                     sorted.end());
+    const double threshold = 6.0 * sorted[sorted.size() / 2];
+    std::vector<double> onsets;
+    for (size_t k = 0; k < peaks.size(); ++k) {
+        const double at = double(k) * kBlockSeconds;
+        if (peaks[k] > threshold && (onsets.empty() || at - onsets.back() >= 0.1)) {
+            onsets.push_back(at);
+        }
+    }
+    return onsets;
+}
+
+double ratePerSecond(const std::vector<double>& onsets, double from, double to) {
+    const auto count = std::count_if(onsets.begin(), onsets.end(),
+                                     [&](double at) { return at >= from && at < to; });
+    return double(count) / (to - from);
+}
+
+constexpr double kMinusOneDb = 0.891; // -1 dBFS
 
 QString describe(const std::vector<std::pair<bool, double>>& parts) {
     QString text;
@@ -131,10 +271,12 @@ private slots:
         QTest::addColumn<double>("level"); // relative to the level at volume 100
         QTest::newRow("volume 100") << 100 << false << 1.0;
         QTest::newRow("volume 50") << 50 << false << 0.5;
+        QTest::newRow("volume 1") << 1 << false << 0.01;
         QTest::newRow("volume 100, muted") << 100 << true << 0.0;
     }
 
-    // Set before the window is shown, as the stored settings are: the very first sample obeys.
+    // Set before the window is shown, as the stored settings are: the very first sample obeys,
+    // the events' as well as the loop's.
     void levelFollowsVolumeAndMute() {
         QFETCH(int, volume);
         QFETCH(bool, muted);
@@ -142,22 +284,24 @@ private slots:
         control<QSlider>(*m_form, "TrackBarSoundVolume")->setValue(volume);
         control<QAction>(*m_form, "MenuMute")->setChecked(muted);
         showAndWaitForFrames();
-        QTest::qWait(1500);
+        QTest::qWait(2500);
         const std::vector<float> mono = stopAndCapture();
         const size_t onset = firstSound(mono);
         if (muted) {
             QCOMPARE(onset, mono.size());
             return;
         }
-        const auto second = static_cast<size_t>(m_rate);
-        QVERIFY(onset + second <= mono.size());
-        const double measured = rms(mono, onset, second);
+        QVERIFY(onset + static_cast<size_t>(2 * m_rate) <= mono.size());
+        const double measured = loopGain(mono, onset, m_rate, 2.0);
         if (volume == 100) {
             m_fullLevel = measured;
         }
         QVERIFY(m_fullLevel > 0.0);
         const double ratio = measured / m_fullLevel;
-        QVERIFY2(std::abs(ratio - level) < 0.03, qPrintable(QString::number(ratio)));
+        QVERIFY2(std::abs(ratio - level) < 0.03 * level, qPrintable(QString::number(ratio)));
+        // The events are at most this loud at full volume; the slider scales them too.
+        const double loudest = peak(mono, onset);
+        QVERIFY2(loudest < kMinusOneDb * level, qPrintable(QString::number(loudest)));
     }
 
     void inactiveWindowFallsSilent() {
@@ -188,6 +332,51 @@ private slots:
         QVERIFY2(parts[2].first && parts[2].second > 0.5, qPrintable(describe(parts)));
     }
 
+    // Forty seconds of the fire as it is first shown. Its loudness envelope hardly correlates with
+    // itself ten seconds later, where the loop repeats (a loop alone gives 0.99), and the
+    // loudest moments stay below full scale.
+    void theFireNeverRepeatsAndNeverClips() {
+        showAndWaitForFrames();
+        QTest::qWait(41000);
+        const std::vector<float> mono = stopAndCapture();
+        const size_t onset = firstSound(mono);
+        QVERIFY(onset + 40 * static_cast<size_t>(m_rate) <= mono.size());
+        const std::vector<double> levels = envelope(mono, onset, m_rate);
+        const double correlation = correlationAt(levels, 200);
+        const std::vector<double> onsets = eventOnsets(mono, onset, m_rate);
+        const double loudest = peak(m_samples);
+        qInfo("envelope correlation at 10 s: %.3f; %.2f events/s heard; peak %.1f dBFS",
+              correlation, ratePerSecond(onsets, 0.0, 40.0), 20.0 * std::log10(loudest));
+        QVERIFY2(correlation < 0.5, qPrintable(QString::number(correlation)));
+        QVERIFY2(ratePerSecond(onsets, 0.0, 40.0) > 1.0, "hardly any events are heard");
+        QVERIFY2(loudest < kMinusOneDb, qPrintable(QString::number(loudest)));
+    }
+
+    // The slowest fire for fifteen seconds, then the fastest: the fastest crackles clearly more.
+    void eventsFollowTheBurningRate() {
+        auto* rate = control<QSlider>(*m_form, "TrackBarBurningRate");
+        rate->setValue(rate->minimum());
+        showAndWaitForFrames();
+        QTest::qWait(15000);
+        const double changed = m_clock.elapsed() / 1000.0;
+        rate->setValue(rate->maximum());
+        QTest::qWait(15000);
+        const std::vector<float> mono = stopAndCapture();
+        const size_t onset = firstSound(mono);
+        const double at = changed - double(onset) / m_rate; // seconds after the first sound
+        QVERIFY(at > 14.0);
+        const std::vector<double> onsets = eventOnsets(mono, onset, m_rate);
+        const double slow = ratePerSecond(onsets, at - 13.0, at);
+        const double fast = ratePerSecond(onsets, at + 1.0, at + 14.0);
+        const double loudest = peak(m_samples);
+        qInfo("events heard: %.2f/s at the lowest burning rate, %.2f/s at the highest; peak "
+              "%.1f dBFS",
+              slow, fast, 20.0 * std::log10(loudest));
+        QVERIFY2(slow > 0.3 && fast > 2.0 * slow,
+                 qPrintable(QStringLiteral("%1/s against %2/s").arg(fast).arg(slow)));
+        QVERIFY2(loudest < kMinusOneDb, qPrintable(QString::number(loudest)));
+    }
+
 private:
     void showAndWaitForFrames() {
         m_form->show();
@@ -204,6 +393,7 @@ private:
         if (capture.samples.empty() || m_rate <= 0) {
             qWarning("no capture in %s", m_capture.c_str());
         }
+        m_samples = capture.samples;
         return capture.mono();
     }
 
@@ -215,6 +405,7 @@ private:
     qint64 m_firstPaint = -1;
     int m_rate = 0;
     double m_fullLevel = 0.0;
+    std::vector<float> m_samples; // the last capture, channels interleaved
 };
 
 QTEST_MAIN(FormSoundTest)

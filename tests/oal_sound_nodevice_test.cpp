@@ -1,4 +1,5 @@
 // The sound primitives on a machine without an output device.
+#include <OALEvents.h>
 #include <OALSound.h>
 
 #include <AL/alc.h>
@@ -26,6 +27,14 @@ TEST(OALSoundWithoutDevice, EveryPrimitiveRunsSilently) {
     GainSound(sound, 0.5f);
     PlaySound(sound);
     StopSound(sound);
+    TOALEvents events;
+    LoadEvents(events);
+    EXPECT_TRUE(events.Buffers.empty());
+    EXPECT_EQ(events.Sources[0], 0u);
+    GainEvents(events, 0.5f);
+    PlayEvent(events, {0, 1.0f, 1.0f, 0.0f});
+    FreeEvents(events);
+    FreeSound(sound);
     FreeOpenAL();
     FreeOpenAL();
     EXPECT_EQ(alcGetCurrentContext(), nullptr);

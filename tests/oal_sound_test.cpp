@@ -1,12 +1,15 @@
 // The crackle as OpenAL plays it: loading, the loop, the gain and the format choice.
 #include "WaveCapture.h"
 
+#include <OALEvents.h>
 #include <OALSound.h>
 #include <WaveReader.h>
 
 #include <AL/alc.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -22,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSampleRate = 22050;
-constexpr int kLoopFrames = 220399;
+constexpr int kLoopFrames = WavSampleBytes / 4;
 
 // The sound library's own wave backend stands in for a sound card: everything the device plays
 // lands in a file. It reads its configuration once, at the first call, so every test in this
@@ -137,7 +140,7 @@ TEST(OALSound, LoadsTheCrackleAsAStoppedLoopingSource) {
     ASSERT_NE(sound.Source, 0u);
     ALint value = 0;
     alGetBufferi(sound.Buffer, AL_SIZE, &value);
-    EXPECT_EQ(value, 881596);
+    EXPECT_EQ(value, WavSampleBytes);
     alGetBufferi(sound.Buffer, AL_FREQUENCY, &value);
     EXPECT_EQ(value, kSampleRate);
     alGetBufferi(sound.Buffer, AL_CHANNELS, &value);
@@ -243,6 +246,140 @@ TEST(OALSound, LoopsWithoutGapOrRestart) {
     EXPECT_GT(
         compare(mono, onset, loop, capture.rate, wrap - tenth / 2, wrap + tenth / 2).correlation,
         0.98);
+}
+
+// The index of the bank's longest sound: long enough to keep a voice busy for a while.
+int longestEvent() {
+    const auto bank = EventBank();
+    return static_cast<int>(std::max_element(bank.begin(), bank.end(),
+                                             [](const TEventSound& a, const TEventSound& b) {
+                                                 return a.Size < b.Size;
+                                             }) -
+                            bank.begin());
+}
+
+int playingVoices(const TOALEvents& events) {
+    int playing = 0;
+    for (const ALuint source : events.Sources) {
+        ALint state = 0;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        playing += state == AL_PLAYING ? 1 : 0;
+    }
+    return playing;
+}
+
+TEST(OALEvents, PlayEachEventOnAFreeVoiceItsOwnWayUnderOneVolume) {
+    WaveDevice::get();
+    InitOpenAL();
+    ASSERT_NE(alcGetCurrentContext(), nullptr);
+    TOALEvents events;
+    LoadEvents(events);
+    ASSERT_EQ(events.Buffers.size(), EventBank().size());
+    for (const ALuint buffer : events.Buffers) {
+        ALint value = 0;
+        alGetBufferi(buffer, AL_CHANNELS, &value);
+        EXPECT_EQ(value, 1) << "only mono sources are placed in the stereo field";
+        alGetBufferi(buffer, AL_FREQUENCY, &value);
+        EXPECT_EQ(value, kSampleRate);
+    }
+    EXPECT_EQ(playingVoices(events), 0);
+
+    GainEvents(events, 0.5f);
+    const int longest = longestEvent();
+    PlayEvent(events, {longest, 0.8f, 1.1f, 1.0f});
+    const ALuint first = events.Sources[0];
+    ALint value = 0;
+    alGetSourcei(first, AL_BUFFER, &value);
+    EXPECT_EQ(static_cast<ALuint>(value), events.Buffers[static_cast<size_t>(longest)]);
+    float gain = 0.0f, pitch = 0.0f, x = 0.0f, y = 0.0f, z = 0.0f;
+    alGetSourcef(first, AL_GAIN, &gain);
+    EXPECT_FLOAT_EQ(gain, 0.4f);
+    alGetSourcef(first, AL_PITCH, &pitch);
+    EXPECT_FLOAT_EQ(pitch, 1.1f);
+    alGetSource3f(first, AL_POSITION, &x, &y, &z);
+    EXPECT_NEAR(x, 1.0f, 1e-6f);
+    EXPECT_NEAR(z, 0.0f, 1e-6f);
+    alGetSourcei(first, AL_SOURCE_RELATIVE, &value);
+    EXPECT_EQ(value, AL_TRUE);
+
+    // With every voice busy a further event is dropped, not cut in over a sounding one.
+    for (size_t i = 1; i < TOALEvents::kVoices; ++i) {
+        PlayEvent(events, {longest, 0.3f + 0.1f * static_cast<float>(i), 1.0f, 0.0f});
+    }
+    EXPECT_EQ(playingVoices(events), static_cast<int>(TOALEvents::kVoices));
+    const std::array<float, TOALEvents::kVoices> before = events.Gains;
+    PlayEvent(events, {0, 1.0f, 1.0f, 0.0f});
+    EXPECT_EQ(events.Gains, before);
+
+    // The volume reaches the events already sounding, each at its own level.
+    GainEvents(events, 0.0f);
+    for (const ALuint source : events.Sources) {
+        alGetSourcef(source, AL_GAIN, &gain);
+        EXPECT_EQ(gain, 0.0f);
+    }
+    GainEvents(events, 1.0f);
+    for (size_t i = 0; i < TOALEvents::kVoices; ++i) {
+        alGetSourcef(events.Sources[i], AL_GAIN, &gain);
+        EXPECT_FLOAT_EQ(gain, events.Gains[i]);
+    }
+
+    // Silenced, nothing new starts.
+    alSourceStopv(static_cast<ALsizei>(TOALEvents::kVoices), events.Sources.data());
+    GainEvents(events, 0.0f);
+    PlayEvent(events, {longest, 1.0f, 1.0f, 0.0f});
+    EXPECT_EQ(playingVoices(events), 0);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+
+    // Shutdown deletes every voice and buffer, the loop's as well.
+    TOALSound sound;
+    LoadSound(sound);
+    const TOALEvents made = events;
+    const TOALSound loop = sound;
+    FreeEvents(events);
+    FreeSound(sound);
+    for (const ALuint source : made.Sources) {
+        EXPECT_FALSE(alIsSource(source));
+    }
+    for (const ALuint buffer : made.Buffers) {
+        EXPECT_FALSE(alIsBuffer(buffer));
+    }
+    EXPECT_FALSE(alIsSource(loop.Source));
+    EXPECT_FALSE(alIsBuffer(loop.Buffer));
+    EXPECT_EQ(events.Buffers.size(), 0u);
+    EXPECT_EQ(sound.Source, 0u);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+    FreeOpenAL();
+}
+
+// Energy of the left and the right channel of a capture.
+std::pair<double, double> channelEnergy(const WaveCapture& capture) {
+    double left = 0.0, right = 0.0;
+    for (size_t i = 0; i + 1 < capture.samples.size(); i += 2) {
+        left += capture.samples[i] * capture.samples[i];
+        right += capture.samples[i + 1] * capture.samples[i + 1];
+    }
+    return {left, right};
+}
+
+TEST(OALEvents, APannedEventSoundsOnItsSide) {
+    for (const float pan : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(pan);
+        WaveDevice::get();
+        InitOpenAL();
+        ASSERT_NE(alcGetCurrentContext(), nullptr);
+        TOALEvents events;
+        LoadEvents(events);
+        PlayEvent(events, {longestEvent(), 1.0f, 1.0f, pan});
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        FreeEvents(events);
+        FreeOpenAL();
+        const WaveCapture capture = readWaveCapture(WaveDevice::get().capture());
+        ASSERT_EQ(capture.channels, 2);
+        const auto [left, right] = channelEnergy(capture);
+        ASSERT_GT(left + right, 0.0) << "the event was not heard";
+        const double near = pan < 0 ? left : right, far = pan < 0 ? right : left;
+        EXPECT_GT(near, 4.0 * far) << "left " << left << ", right " << right;
+    }
 }
 
 struct FormatCase {

@@ -277,12 +277,12 @@ TEST(WaveReader, ReadsTheEmbeddedCrackle) {
     EXPECT_EQ(out.format.ByteRate, 88200u);
     EXPECT_EQ(out.format.BlockAlign, 4);
     EXPECT_EQ(out.format.BitsPerSample, 16);
-    ASSERT_EQ(out.size, 881596);
-    EXPECT_EQ(std::memcmp(out.data, WavData + 44, 881596), 0);
+    ASSERT_EQ(out.size, WavSampleBytes);
+    EXPECT_EQ(std::memcmp(out.data, WavData + WavHeaderSize, WavSampleBytes), 0);
     // The RIFF size covers the whole array, so nothing follows the samples.
     const uint32_t riffSize = WavData[4] | (WavData[5] << 8) | (WavData[6] << 16) |
                               (static_cast<uint32_t>(WavData[7]) << 24);
-    EXPECT_EQ(riffSize, 881632u);
+    EXPECT_EQ(riffSize, static_cast<uint32_t>(WavDataSize - 8));
 }
 
 } // namespace

@@ -1,10 +1,17 @@
-// Writes the fire crackle loop as a canonical 44-byte-header PCM WAVE file: 16-bit stereo at
-// 22050 frames per second. Usage: cracklegen OUTPUT.wav
+// Writes the fire's sounds into OUTPUT_DIR:
+//  crackle.wav    the bed loop, a canonical 44-byte-header PCM WAVE file, 16-bit stereo at 22050
+//                 frames per second;
+//  events.bin     the bank of live events, canonical mono 16-bit WAVE files one after another;
+//  CrackleFiles.h the sizes of both and where each event lies, for the program to check and use.
+// Usage: cracklegen OUTPUT_DIR
 #include "CrackleSynth.h"
+#include "EventBank.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,42 +23,69 @@ void put(std::string& out, uint32_t value, int bytes) {
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: cracklegen OUTPUT.wav\n";
-        return 2;
-    }
-    constexpr uint32_t kChannels = 2;
+std::string canonicalWave(uint32_t channels, uint32_t rate, const std::vector<int16_t>& samples) {
     constexpr uint32_t kBits = 16;
-    constexpr uint32_t kBlock = kChannels * kBits / 8;
-    // The seed picks one take among many; this one has a pleasant spread of pops.
-    const std::vector<int16_t> samples = CrackleSynth(20240917).render(-3.0);
+    const uint32_t block = channels * kBits / 8;
     const auto dataBytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
-
     std::string file = "RIFF";
     put(file, 36 + dataBytes, 4);
     file += "WAVEfmt ";
     put(file, 16, 4);
     put(file, 1, 2);
-    put(file, kChannels, 2);
-    put(file, CrackleSynth::kRate, 4);
-    put(file, CrackleSynth::kRate * kBlock, 4);
-    put(file, kBlock, 2);
+    put(file, channels, 2);
+    put(file, rate, 4);
+    put(file, rate * block, 4);
+    put(file, block, 2);
     put(file, kBits, 2);
     file += "data";
     put(file, dataBytes, 4);
     for (const int16_t s : samples) {
         put(file, static_cast<uint16_t>(s), 2);
     }
+    return file;
+}
 
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out.write(file.data(), static_cast<std::streamsize>(file.size()));
+bool write(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-        std::cerr << "cracklegen: cannot write " << argv[1] << "\n";
-        return 1;
+        std::cerr << "cracklegen: cannot write " << path << "\n";
     }
-    return 0;
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: cracklegen OUTPUT_DIR\n";
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    // The seeds pick one take among many.
+    const std::string crackle =
+        canonicalWave(2, CrackleSynth::kRate, CrackleSynth(20240917).render());
+
+    std::string events;
+    std::ostringstream index;
+    for (const EventSound& sound : EventBank::make(20250311)) {
+        const std::string wave = canonicalWave(1, EventBank::kRate, sound.samples);
+        index << "    {TEventKind::" << sound.kind << ", " << events.size() << ", " << wave.size()
+              << "},\n";
+        events += wave;
+    }
+
+    std::ostringstream header;
+    header << "// Made by tools/cracklegen with crackle.wav and events.bin beside it.\n"
+           << "#pragma once\n\n#include <EventKind.h>\n\n#include <cstdint>\n\n"
+           << "inline constexpr int32_t CrackleFileBytes = " << crackle.size() << ";\n"
+           << "inline constexpr int32_t EventBankBytes = " << events.size() << ";\n"
+           << "inline constexpr TEventSound EventSounds[] = {\n"
+           << index.str() << "};\n";
+
+    return write(dir / "crackle.wav", crackle) && write(dir / "events.bin", events) &&
+                   write(dir / "CrackleFiles.h", header.str())
+               ? 0
+               : 1;
 }
