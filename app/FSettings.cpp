@@ -66,10 +66,14 @@ void TFormSettings::FormCreate(QObject*) {
     LoadSound(FSound);
     connect(&FIdleTimer, &QTimer::timeout, this, &TFormSettings::ApplicationIdle);
     FIdleTimer.start();
+    // The application coming back with another of its windows in front (the About box) leaves the
+    // crackle silent: the main window's own activation brings it back.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState State) {
                 if (State == Qt::ApplicationActive) {
-                    FormActivate(qApp);
+                    if (isActiveWindow()) {
+                        FormActivate(qApp);
+                    }
                 } else {
                     FormDeactivate(qApp);
                 }
