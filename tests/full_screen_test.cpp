@@ -252,6 +252,7 @@ private slots:
         bool staysOpen = true;
         int togglesInside = -1;
         bool closedByEsc = false;
+        bool backActive = false;
         QTimer::singleShot(0, m_form.get(), [&] {
             active = QTest::qWaitFor([] { return AboutBox->isActiveWindow(); }, kWait);
             if (active) {
@@ -261,8 +262,13 @@ private slots:
                     staysOpen = staysOpen && AboutBox->isVisible();
                 }
                 togglesInside = toggles.count;
-                xdotool({"key", "Escape"});
+                // A person lets go of the key only after the box is gone and the window is
+                // active again.
+                xdotool({"keydown", "Escape"});
                 closedByEsc = QTest::qWaitFor([] { return !AboutBox->isVisible(); }, kWait);
+                backActive = QTest::qWaitFor([this] { return m_form->isActiveWindow(); }, kWait);
+                QTest::qWait(200);
+                xdotool({"keyup", "Escape"});
             }
             AboutBox->reject();
         });
@@ -271,6 +277,7 @@ private slots:
         QVERIFY(staysOpen);
         QCOMPARE(togglesInside, 0);
         QVERIFY(closedByEsc);
+        QVERIFY(backActive);
         QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWait);
         QTest::qWait(300);
         QCOMPARE(toggles.count, 0);
