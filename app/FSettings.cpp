@@ -79,13 +79,16 @@ void TFormSettings::FormCreate(QObject*) {
         return;
     }
     // The window's own activation events (FormSound.cpp) silence the crackle when another window
-    // of the program, such as the About box, becomes the active one; the application's state
-    // also covers the whole program going to the background. Either becoming active again
-    // sets the gain again.
+    // of the program, such as the About box, becomes the active one, and the application's state
+    // covers the whole program going to the background. The application coming back with another
+    // of its windows in front (the About box) leaves the crackle silent: the main window's own
+    // activation brings it back.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState State) {
                 if (State == Qt::ApplicationActive) {
-                    FormActivate(qApp);
+                    if (isActiveWindow()) {
+                        FormActivate(qApp);
+                    }
                 } else {
                     FormDeactivate(qApp);
                 }

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr float kCursorCountdown = 5.0f;
-constexpr uint16_t kKeyEscape = 27;
-constexpr uint16_t kKeyF11 = 122;
 
 // The pointer is hidden for the whole application at once, over every window and control.
 bool ScreenCursorHidden() {
@@ -66,7 +64,7 @@ void TFormSettings::OnFullScreenClick(QObject*) {
 }
 
 void TFormSettings::FormKeyUp(QObject*, uint16_t& Key, Qt::KeyboardModifiers) {
-    if (Key == kKeyEscape || Key == kKeyF11) {
+    if (Key == VK_ESCAPE || Key == VK_F11) {
         SetFullScreen(!FFullScreen);
     }
 }

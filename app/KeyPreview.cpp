@@ -1,7 +1,7 @@
 // The key preview's event filter and its translation of Qt keys to virtual key codes.
 #include "KeyPreview.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
@@ -21,7 +21,7 @@ uint16_t TKeyPreview::VirtualKeyCode(int Key) {
         return static_cast<uint16_t>(Key);
     }
     if (Key >= Qt::Key_F1 && Key <= Qt::Key_F24) {
-        return static_cast<uint16_t>(112 + (Key - Qt::Key_F1));
+        return static_cast<uint16_t>(VK_F1 + (Key - Qt::Key_F1));
     }
     if (Key >= Qt::Key_Left && Key <= Qt::Key_Down) {
         return static_cast<uint16_t>(37 + (Key - Qt::Key_Left));
@@ -35,7 +35,7 @@ uint16_t TKeyPreview::VirtualKeyCode(int Key) {
     case Qt::Key_Enter:
         return 13;
     case Qt::Key_Escape:
-        return 27;
+        return VK_ESCAPE;
     case Qt::Key_Space:
         return 32;
     case Qt::Key_Delete:
@@ -45,26 +45,41 @@ uint16_t TKeyPreview::VirtualKeyCode(int Key) {
     }
 }
 
-// A key event for widgets reaches their native window first and then the focused widget; only
-// the widget's copy counts, so that each release is seen once. A native window embedded in the
-// window (the drawing surface) gets its keys directly.
+// Every key event from the desktop goes to one native window, once: the top-level window of the
+// widgets, which passes it on to the focused widget and from there up its parents for as long as
+// each ignores it, or a native window embedded in it (the drawing surface). Only the native
+// window's copy counts, so that each key is seen once wherever the focus is. Menus and dialogs are
+// native windows of their own, outside this one; while one of them is open, it takes the keys
+// whichever native window they arrive at.
 bool TKeyPreview::InWindow(QObject* Watched) const {
-    if (Watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(Watched);
-        return widget == FWindow || FWindow->isAncestorOf(widget);
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (QApplication::activePopupWidget() != nullptr || (modal != nullptr && modal != FWindow)) {
+        return false;
     }
     auto* window = qobject_cast<QWindow*>(Watched);
-    return window != nullptr && !window->inherits("QWidgetWindow") &&
-           FWindow->windowHandle() != nullptr && FWindow->windowHandle()->isAncestorOf(window);
+    const QWindow* own = FWindow->windowHandle();
+    return window != nullptr && own != nullptr && (window == own || own->isAncestorOf(window));
 }
 
 bool TKeyPreview::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Event->type() == QEvent::KeyRelease && InWindow(Watched)) {
-        const auto* key = static_cast<const QKeyEvent*>(Event);
-        if (!key->isAutoRepeat()) {
-            uint16_t code = VirtualKeyCode(key->key());
-            FOnKeyUp(FWindow, code, key->modifiers());
+    const QEvent::Type type = Event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !Watched->isWindowType()) {
+        return false;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(Event);
+    if (key->isAutoRepeat()) {
+        return false;
+    }
+    const bool here = InWindow(Watched);
+    if (type == QEvent::KeyPress) {
+        if (here) {
+            FPressedHere.insert(key->key());
+        } else {
+            FPressedHere.erase(key->key());
         }
+    } else if (here && FPressedHere.erase(key->key()) > 0) {
+        uint16_t code = VirtualKeyCode(key->key());
+        FOnKeyUp(FWindow, code, key->modifiers());
     }
     return false;
 }

@@ -5,18 +5,26 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 
 class QWidget;
 
+// The virtual key codes that the window's key handlers look at.
+constexpr uint16_t VK_ESCAPE = 27;
+constexpr uint16_t VK_F1 = 112;
+constexpr uint16_t VK_F11 = VK_F1 + 10;
+
 // Shows a window's key releases to its handler before the focused control gets them, wherever
 // the focus is inside the window: a control that handles a key itself cannot keep it from the
-// window; the handler gets the window as the sender. The key goes on to the control unchanged. A
-// held key's auto-repeat releases are left out, so only letting go of the key counts.
+// window; the handler gets the window as the sender. The key goes on to the control unchanged.
+// Each release counts once, and only when the same key was pressed inside the window too: the
+// release of a key that closed a menu or a dialog belongs to them, not to the window. A held key's
+// auto-repeat releases are left out, so only letting go of the key counts.
 class TKeyPreview final : public QObject {
     Q_OBJECT
 
 public:
-    // Key is a virtual key code (27 Esc, 112 to 135 F1 to F24, ...), 0 for keys without one.
+    // Key is a virtual key code (VK_ESCAPE, VK_F1 to F24, ...), 0 for keys without one.
     using TKeyEvent =
         std::function<void(QObject* Sender, uint16_t& Key, Qt::KeyboardModifiers Shift)>;
 
@@ -33,4 +41,6 @@ private:
 
     QWidget* FWindow;
     TKeyEvent FOnKeyUp;
+    // The keys held down whose press went to this window.
+    std::set<int> FPressedHere;
 };

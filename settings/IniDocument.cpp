@@ -6,6 +6,9 @@
 
 namespace {
 
+// Some editors put the UTF-8 byte order mark at the start of every file they save.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -84,6 +87,10 @@ std::vector<std::string>::const_iterator contentEnd(const std::vector<std::strin
 
 IniDocument IniDocument::parse(std::string_view text) {
     IniDocument doc;
+    if (text.starts_with(kByteOrderMark)) {
+        doc.m_byteOrderMark = true;
+        text.remove_prefix(kByteOrderMark.size());
+    }
     std::vector<std::string>* target = &doc.m_preamble;
     while (!text.empty()) {
         const size_t nl = text.find('\n');
@@ -167,6 +174,9 @@ std::string IniDocument::text() const {
     appendPart(nullptr, m_preamble);
     for (const Section& s : m_sections) {
         appendPart(&s.header, s.lines);
+    }
+    if (m_byteOrderMark) {
+        out.insert(0, kByteOrderMark);
     }
     return out;
 }

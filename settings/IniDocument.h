@@ -8,7 +8,8 @@
 
 // An INI text held line by line, so that rewriting it changes only the entries that were set.
 //
-// Reading: lines end at "\n"; "\r" at the end of a line is dropped, so CR LF text reads like LF
+// Reading: a UTF-8 byte order mark at the very start is taken off, and written back in front of
+// the text. Lines end at "\n"; "\r" at the end of a line is dropped, so CR LF text reads like LF
 // text.
 // After blanks (space, tab, CR, VT, FF) are dropped from both ends, a line "[name]" starts the
 // section "name" (blanks inside the brackets dropped too); a line starting with ";" or "#" is a
@@ -44,6 +45,7 @@ private:
     Section* findSection(std::string_view name);
     const Section* findSection(std::string_view name) const;
 
+    bool m_byteOrderMark = false;
     std::vector<std::string> m_preamble;
     std::vector<Section> m_sections;
 };

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,16 +59,81 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
-mode_t newFileMode(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0) {
-        return st.st_mode & 07777;
+// A file that stays where it is: the user can no longer read or write it with their own rights.
+// Root, writing a user's file with the user's HOME, counts as the file's owner: a file the owner
+// made read-only stays as it is.
+bool keptAsItIs(const std::string& path, const struct stat& st) {
+    if (geteuid() == 0) {
+        return (st.st_mode & S_IWUSR) == 0;
     }
-    // umask can only be read by setting it; the program has a single thread, so putting it
-    // back at once is safe.
-    const mode_t mask = umask(022);
-    umask(mask);
-    return 0666 & ~mask;
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+// The new file gets the old one's owner, group and permission bits, or for a file created anew
+// 0666 less the umask. Changing the owner comes first, as it may clear the set-ID bits.
+bool takeOverFile(int fd, const std::string& path) {
+    struct stat old {};
+    if (stat(path.c_str(), &old) != 0) {
+        // umask can only be read by setting it; the program has a single thread, so putting it
+        // back at once is safe.
+        const mode_t mask = umask(022);
+        umask(mask);
+        return fchmod(fd, 0666 & ~mask) == 0;
+    }
+    if (keptAsItIs(path, old)) {
+        return false;
+    }
+    struct stat made {};
+    if (fstat(fd, &made) != 0) {
+        return false;
+    }
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+        fchown(fd, old.st_uid, old.st_gid) != 0) {
+        return false;
+    }
+    return fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// The temporary file of a save: ".<name>." and six letters or digits, as mkstemp makes them.
+std::string tempPattern(const std::string& target) {
+    std::string prefix(".");
+    prefix.append(fileName(target)).append(".");
+    return prefix;
+}
+
+bool isTempName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) {
+        return false;
+    }
+    for (const char c : name.substr(prefix.size())) {
+        const bool alnum =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A save that was killed leaves its temporary file behind; the next save removes such leftovers.
+// One written in the last minute may belong to another copy of the program saving right now.
+void removeLeftovers(const std::string& folder, const std::string& prefix) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const time_t now = time(nullptr);
+    while (const dirent* e = readdir(dir)) {
+        if (!isTempName(e->d_name, prefix)) {
+            continue;
+        }
+        const std::string path = folder + "/" + e->d_name;
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 60) {
+            unlink(path.c_str());
+        }
+    }
+    closedir(dir);
 }
 
 void syncFolder(const std::string& folder) {
@@ -137,17 +204,22 @@ SettingsFileContents readSettingsFile(const std::string& path) {
 }
 
 bool writeSettingsFile(const std::string& path, std::string_view text) {
+    if (text.size() > MaxSettingsFileSize) {
+        return false;
+    }
     const std::optional<std::string> target = linkTarget(path);
     if (!target) {
         return false;
     }
     const std::string folder = folderOf(*target);
-    std::string temp = folder + "/." + std::string(fileName(*target)) + ".XXXXXX";
+    const std::string prefix = tempPattern(*target);
+    removeLeftovers(folder, prefix);
+    std::string temp = folder + "/" + prefix + "XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
         return false;
     }
-    bool ok = fchmod(fd, newFileMode(*target)) == 0 && writeAll(fd, text) && fsync(fd) == 0;
+    bool ok = takeOverFile(fd, *target) && writeAll(fd, text) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temp.c_str(), target->c_str()) == 0;
     if (!ok) {

@@ -32,6 +32,12 @@ SettingsFileContents readSettingsFile(const std::string& path);
 // Replaces the file with text so that it holds either its old contents or the new ones, whatever
 // fails: the text goes to a new file beside it, is flushed to disk, and the new file is renamed
 // over the old one. A symbolic link at the path stays, and the file it leads to is the one
-// replaced. The new file keeps the old one's permission bits; a file created anew gets 0666
-// less the umask. Returns false, leaving no temporary file behind, when anything fails.
+// replaced. The new file keeps the old one's owner, group and permission bits; a file created
+// anew gets 0666 less the umask. Returns false, leaving no temporary file behind and the old file
+// as it was, when anything fails, and also when:
+// - the text is larger than MaxSettingsFileSize, which would make the file unreadable next time;
+// - the old file cannot be written with the caller's own rights (for root: its owner's write bit
+//   is off), or its owner or group cannot be given to the new file.
+// Temporary files that an earlier, killed save left beside the file (older than a minute) are
+// removed first.
 bool writeSettingsFile(const std::string& path, std::string_view text);

@@ -25,6 +25,13 @@ public:
         return value;
     }
 
+    // How far into the recording the crackle source is, in seconds.
+    static float playedSeconds(TFormSettings& form) {
+        float value = -1.0f;
+        alGetSourcef(form.FSound.Source, AL_SEC_OFFSET, &value);
+        return value;
+    }
+
     // Runs watch right after every frame the window has drawn and shown.
     static void watchFrames(TFormSettings& form, std::function<void()> watch) {
         TOpenGLControl* control = form.OpenGLControl;

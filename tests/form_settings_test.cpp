@@ -5,13 +5,17 @@
 
 #include "GLDriverPin.h"
 
+#include <GL/gl.h>
+
 #include <QDialog>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -55,6 +59,8 @@ private slots:
 
     void init() {
         m_paints = 0;
+        m_resumeAt = -1;
+        m_resumeDifference = -1;
         m_first = {};
         m_form = std::make_unique<TFormSettings>();
         TOpenGLControl* control = m_form->OpenGLControl;
@@ -65,7 +71,9 @@ private slots:
                 m_first = {presented(), control->FrameDiffTimeInMSecs(),
                            m_form->FFlame->StepCount()};
             }
-            m_lastDifference = control->FrameDiffTimeInMSecs();
+            if (m_paints == m_resumeAt) {
+                m_resumeDifference = control->FrameDiffTimeInMSecs();
+            }
         };
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -177,6 +185,76 @@ private slots:
         QCOMPARE(largestDeviation(picture, Qt::white), 0);
     }
 
+    // The quad shows the lower seven tenths of the texture, the flame tips above stay hidden, and
+    // the texture wraps: the bottom row of the picture blends the texture's bottom row with its top
+    // one, the left and right edges blend with each other. A texture whose red counts its rows
+    // from the bottom and whose green counts its columns shows where each texel lands.
+    void pictureShowsTheLowerPartOfTheWrappedTexture() {
+        m_form->showNormal();
+        m_form->resize(500, 400);
+        QTRY_COMPARE(m_form->size(), QSize(500, 400));
+        constexpr int size = 256;
+        QCOMPARE(m_form->FTextureWidth, size);
+        QCOMPARE(m_form->FTextureHeight, size);
+        std::vector<TGLBGRA> ramp(size * size);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                ramp[size_t(y * size + x)] = GLBGRA(y, x, 0, 255);
+            }
+        }
+        TOpenGLControl* control = m_form->OpenGLControl;
+        control->OnPaint = [this, control, &ramp](QObject*) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            m_form->UpdateGLTexture(m_form->FTextureId, size, size, ramp.data());
+            m_form->Render();
+            control->SwapBuffers();
+            ++m_paints;
+        };
+        const QImage picture = nextPresented();
+        control->OnPaint = [this](QObject*) { ++m_paints; };
+
+        // Linear filtering between the two texels around texture coordinate c (0 to 1), wrapping.
+        const auto filtered = [](double c) {
+            const double texel = c * size - 0.5;
+            const double below = std::floor(texel);
+            const double f = texel - below;
+            const auto ramp = [](double i) { return std::fmod(i + size, size); };
+            return (1.0 - f) * ramp(below) + f * ramp(below + 1.0);
+        };
+        const int w = picture.width();
+        const int h = picture.height();
+        double worstRow = 0.0;
+        QString rowReport;
+        for (int row = 0; row < h; ++row) {
+            const double t = 0.7 * (h - row - 0.5) / h;
+            const double shown = qRed(picture.pixel(w / 2, row));
+            const double off = std::abs(shown - filtered(t));
+            if (off > worstRow) {
+                worstRow = off;
+                rowReport = QStringLiteral("row %1: red %2, expected %3")
+                                .arg(row)
+                                .arg(shown)
+                                .arg(filtered(t));
+            }
+        }
+        QVERIFY2(worstRow <= 2.0, qPrintable(rowReport));
+        double worstColumn = 0.0;
+        QString columnReport;
+        for (int column = 0; column < w; ++column) {
+            const double s = (column + 0.5) / w;
+            const double shown = qGreen(picture.pixel(column, h / 2));
+            const double off = std::abs(shown - filtered(s));
+            if (off > worstColumn) {
+                worstColumn = off;
+                columnReport = QStringLiteral("column %1: green %2, expected %3")
+                                   .arg(column)
+                                   .arg(shown)
+                                   .arg(filtered(s));
+            }
+        }
+        QVERIFY2(worstColumn <= 2.0, qPrintable(columnReport));
+    }
+
     void idleLoopRunsInsideAModalDialog() {
         int paintsInside = -1;
         QTimer::singleShot(0, m_form.get(), [&] {
@@ -203,11 +281,10 @@ private slots:
         QCOMPARE(m_form->FFlame->StepCount(), steps);
         QVERIFY(!m_form->FIdleTimer.isActive());
 
+        m_resumeAt = paints + 1;
         m_form->showNormal();
-        QTRY_VERIFY(m_paints > paints);
-        QVERIFY2(m_lastDifference >= 600 || m_paints > paints + 1,
-                 qPrintable(QString::number(m_lastDifference)));
         QTRY_VERIFY(m_paints > paints + 5);
+        QVERIFY2(m_resumeDifference >= 650, qPrintable(QString::number(m_resumeDifference)));
     }
 
     // Keys released while the pointer rests on the fire reach the main window, not the surface.
@@ -270,7 +347,9 @@ private:
 
     std::unique_ptr<TFormSettings> m_form;
     int m_paints = 0;
-    int32_t m_lastDifference = -1;
+    // The frame whose time difference is kept: the first one after the loop rested.
+    int m_resumeAt = -1;
+    int32_t m_resumeDifference = -1;
     FirstFrame m_first;
 };
 

@@ -8,12 +8,16 @@
 
 #include <WaveData.h>
 #include <WaveReader.h>
+#include <FAbout.h>
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +28,18 @@
 namespace {
 
 constexpr double kBlockSeconds = 0.01;
+// Windows on a busy machine take their time; a wait ends as soon as its condition holds.
+constexpr int kWait = 15000;
+
+// xdotool, stopped if it takes longer than a wait may.
+void xdotool(const QStringList& arguments) {
+    QProcess run;
+    run.start(QStringLiteral("xdotool"), arguments);
+    if (!run.waitForFinished(kWait)) {
+        run.kill();
+        run.waitForFinished();
+    }
+}
 
 // The capture in 10 ms blocks: true where the block carries sound, false where it is silent.
 std::vector<bool> soundingBlocks(const std::vector<float>& mono, int rate) {
@@ -375,6 +391,83 @@ private slots:
         QVERIFY2(slow > 0.3 && fast > 2.0 * slow,
                  qPrintable(QStringLiteral("%1/s against %2/s").arg(fast).arg(slow)));
         QVERIFY2(loudest < kMinusOneDb, qPrintable(QString::number(loudest)));
+    }
+
+    // The loop is started by the first frame only: frame after frame it plays on from where it
+    // is, and is never started again from the beginning.
+    void loopStartsOnceAndPlaysOn() {
+        std::vector<float> positions;
+        FormSettingsProbe::watchFrames(*m_form, [this, &positions] {
+            positions.push_back(FormSettingsProbe::playedSeconds(*m_form));
+        });
+        showAndWaitForFrames();
+        QTest::qWait(1500);
+        const std::vector<float> seen = positions;
+        m_form.reset();
+        QVERIFY2(seen.size() >= 10, qPrintable(QString::number(seen.size())));
+        for (size_t i = 1; i < seen.size(); ++i) {
+            QVERIFY2(seen[i] >= seen[i - 1],
+                     qPrintable(QStringLiteral("frame %1 at %2 s, frame %3 at %4 s")
+                                    .arg(i - 1)
+                                    .arg(seen[i - 1])
+                                    .arg(i)
+                                    .arg(seen[i])));
+        }
+        QVERIFY2(seen.back() > 1.0f, qPrintable(QString::number(seen.back())));
+    }
+
+    // The About box silences the crackle until the main window is active again, also when the
+    // user goes to another program meanwhile and comes back to the still open box.
+    void aboutBoxKeepsTheCrackleSilent() {
+        AboutBox = new TAboutBox(m_form.get());
+        showAndWaitForFrames();
+        QTRY_COMPARE(FormSettingsProbe::gain(*m_form), 1.0f);
+
+        // The box is modal: the steps run inside its loop.
+        float whileOpen = -1.0f;
+        float whileAway = -1.0f;
+        float back = -1.0f;
+        bool wentAway = false;
+        bool cameBack = false;
+        QTimer::singleShot(0, m_form.get(), [&] {
+            if (!QTest::qWaitFor([] { return AboutBox->isActiveWindow(); }, kWait)) {
+                AboutBox->reject();
+                return;
+            }
+            QTest::qWait(200);
+            whileOpen = FormSettingsProbe::gain(*m_form);
+            QProcess other;
+            other.start(QStringLiteral("xmessage"),
+                        {"-title", "another-program", QStringLiteral("another program")});
+            xdotool({"search", "--sync", "--onlyvisible", "--name", "^another-program$",
+                     "windowactivate", "--sync"});
+            wentAway = QTest::qWaitFor(
+                [] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, kWait);
+            whileAway = FormSettingsProbe::gain(*m_form);
+            xdotool({"windowactivate", "--sync", QString::number(AboutBox->winId())});
+            cameBack = QTest::qWaitFor(
+                [] {
+                    return QGuiApplication::applicationState() == Qt::ApplicationActive &&
+                           AboutBox->isActiveWindow();
+                },
+                kWait);
+            QTest::qWait(300);
+            back = FormSettingsProbe::gain(*m_form);
+            other.kill();
+            other.waitForFinished();
+            AboutBox->reject();
+        });
+        control<QAction>(*m_form, "MenuAbout")->trigger();
+        QCOMPARE(whileOpen, 0.0f);
+        QVERIFY(wentAway);
+        QCOMPARE(whileAway, 0.0f);
+        QVERIFY(cameBack);
+        QCOMPARE(back, 0.0f);
+        // Closed, the main window is active again and so is the crackle.
+        QTRY_VERIFY(m_form->isActiveWindow());
+        QTRY_COMPARE(FormSettingsProbe::gain(*m_form), 1.0f);
+        delete AboutBox;
+        AboutBox = nullptr;
     }
 
 private:

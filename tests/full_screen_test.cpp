@@ -2,6 +2,7 @@
 // display with a window manager: the keys and the double click that switch modes, what the window
 // manager makes of each mode, the pointer's countdown, and the frame loop resting while another
 // window covers the fire.
+#include <FAbout.h>
 #include <FSettings.h>
 #include <OpenGLControl.h>
 
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -55,7 +57,7 @@ int clearOverrideCursors() {
 // ends as soon as its condition holds, so a long limit costs nothing when all is well.
 constexpr int kWait = 15000;
 
-enum class Input { KeyRelease, AutoRepeatRelease, KeyPressOnly, XKey, XDoubleClick, MenuItem };
+enum class Input { XKey, WindowKey, AutoRepeatRelease, KeyPressOnly, XDoubleClick, MenuItem };
 
 struct CursorStep {
     bool fullScreen;
@@ -100,8 +102,9 @@ private slots:
         clearOverrideCursors();
     }
 
-    // Esc and F11 act when released, whatever the modifiers and wherever the focus is; a double
-    // click on the fire switches too. Each input is given twice: there and back.
+    // Esc and F11 act when released, whatever the modifiers; a double click on the fire switches
+    // too. The focus is where a user puts it: on a slider clicked inside its open panel. Each input
+    // is given twice, there and back, and each must switch exactly once.
     void inputsToggleFullScreen_data() {
         QTest::addColumn<Input>("input");
         QTest::addColumn<int>("key");
@@ -109,25 +112,20 @@ private slots:
         QTest::addColumn<QString>("xkey");
         QTest::addColumn<bool>("toggles");
         const int none = Qt::NoModifier;
-        QTest::newRow("Esc") << Input::KeyRelease << int(Qt::Key_Escape) << none << "" << true;
-        QTest::newRow("Shift+Esc")
-            << Input::KeyRelease << int(Qt::Key_Escape) << int(Qt::ShiftModifier) << "" << true;
-        QTest::newRow("Alt+Esc") << Input::KeyRelease << int(Qt::Key_Escape) << int(Qt::AltModifier)
-                                 << "" << true;
-        QTest::newRow("Ctrl+F11") << Input::KeyRelease << int(Qt::Key_F11)
-                                  << int(Qt::ControlModifier) << "" << true;
-        QTest::newRow("Ctrl+Shift+F11")
-            << Input::KeyRelease << int(Qt::Key_F11) << int(Qt::ControlModifier | Qt::ShiftModifier)
-            << "" << true;
         QTest::newRow("X: Escape") << Input::XKey << 0 << none << "Escape" << true;
+        QTest::newRow("X: F11") << Input::XKey << 0 << none << "F11" << true;
         QTest::newRow("X: Shift+F11") << Input::XKey << 0 << none << "shift+F11" << true;
         QTest::newRow("X: Ctrl+Escape") << Input::XKey << 0 << none << "ctrl+Escape" << true;
+        // The window manager keeps Alt+Esc for itself: given to the window as the desktop would.
+        QTest::newRow("Alt+Esc") << Input::WindowKey << int(Qt::Key_Escape) << int(Qt::AltModifier)
+                                 << "" << true;
+        QTest::newRow("Ctrl+Shift+F11")
+            << Input::WindowKey << int(Qt::Key_F11) << int(Qt::ControlModifier | Qt::ShiftModifier)
+            << "" << true;
         QTest::newRow("X: double click") << Input::XDoubleClick << 0 << none << "" << true;
         QTest::newRow("menu item") << Input::MenuItem << 0 << none << "" << true;
-        QTest::newRow("other key: F10")
-            << Input::KeyRelease << int(Qt::Key_F10) << none << "" << false;
-        QTest::newRow("other key: Return")
-            << Input::KeyRelease << int(Qt::Key_Return) << none << "" << false;
+        QTest::newRow("other key: F10") << Input::XKey << 0 << none << "F10" << false;
+        QTest::newRow("other key: Return") << Input::XKey << 0 << none << "Return" << false;
         QTest::newRow("Esc pressed, not released")
             << Input::KeyPressOnly << int(Qt::Key_Escape) << none << "" << false;
         QTest::newRow("auto-repeated Esc release")
@@ -141,28 +139,26 @@ private slots:
         QFETCH(QString, xkey);
         QFETCH(bool, toggles);
 
-        // A slider keeps keys for itself; the window sees them anyway.
-        auto* slider = new QSlider(Qt::Horizontal);
-        m_form->centralWidget()->layout()->addWidget(slider);
-        slider->setFocus();
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), slider, kWait);
-
+        focusSliderInItsPanel();
+        ToggleCounter toggles_;
+        m_form->installEventFilter(&toggles_);
+        QWindow* window = m_form->windowHandle();
         const auto give = [&] {
             const auto mods = Qt::KeyboardModifiers(modifiers);
             switch (input) {
-            case Input::KeyRelease:
-                QTest::keyRelease(slider, Qt::Key(key), mods);
-                break;
-            case Input::AutoRepeatRelease: {
-                QKeyEvent release(QEvent::KeyRelease, key, mods, QString(), true);
-                QApplication::sendEvent(slider, &release);
-                break;
-            }
-            case Input::KeyPressOnly:
-                QTest::keyPress(slider, Qt::Key(key), mods);
-                break;
             case Input::XKey:
                 QVERIFY(xdotool({"key", xkey}));
+                break;
+            case Input::WindowKey:
+                QTest::keyClick(window, Qt::Key(key), mods);
+                break;
+            case Input::KeyPressOnly:
+                QTest::keyPress(window, Qt::Key(key), mods);
+                break;
+            case Input::AutoRepeatRelease:
+                QTest::keyPress(window, Qt::Key(key), mods);
+                QTest::simulateEvent(window, false, key, mods, QString(), true);
+                QTest::simulateEvent(window, true, key, mods, QString(), true);
                 break;
             case Input::MenuItem:
                 m_form->MenuFullScreen->trigger();
@@ -179,6 +175,7 @@ private slots:
         give();
         if (!toggles) {
             QTest::qWait(300);
+            QCOMPARE(toggles_.count, 0);
             QVERIFY(!m_form->FFullScreen);
             verifyFramed();
             QVERIFY(m_form->windowState() & Qt::WindowMaximized);
@@ -186,13 +183,112 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(m_form->FFullScreen, kWait);
         verifyFullScreen();
-        // A click on the fire takes the focus off the slider; keys keep it there.
-        if (input != Input::XDoubleClick && input != Input::MenuItem) {
-            QCOMPARE(QApplication::focusWidget(), slider);
-        }
+        QCOMPARE(toggles_.count, 1);
         give();
         QTRY_VERIFY_WITH_TIMEOUT(!m_form->FFullScreen, kWait);
         verifyWindowed();
+        QCOMPARE(toggles_.count, 2);
+    }
+
+    // One released Esc or F11 switches once wherever the focus is; a key whose press closed a
+    // menu belongs to the menu and switches nothing.
+    void oneSwitchPerKeyWhereverTheFocusIs_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("slider inside its open panel") << "slider";
+        QTest::newRow("menu bar after a menu was closed with Esc") << "menu bar";
+        QTest::newRow("the fire, clicked") << "fire";
+        QTest::newRow("no focused control") << "none";
+    }
+
+    void oneSwitchPerKeyWhereverTheFocusIs() {
+        QFETCH(QString, focus);
+        ToggleCounter toggles;
+        m_form->installEventFilter(&toggles);
+        if (focus == "slider") {
+            focusSliderInItsPanel();
+        } else if (focus == "menu bar") {
+            QVERIFY(xdotool({"key", "alt"}));
+            QTRY_VERIFY_WITH_TIMEOUT(m_form->MainMenu->hasFocus(), kWait);
+            QVERIFY(xdotool({"key", "Down"}));
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, kWait);
+            QVERIFY(xdotool({"key", "Escape"}));
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == nullptr, kWait);
+            QTest::qWait(300);
+            QCOMPARE(toggles.count, 0);
+            QVERIFY(m_form->MainMenu->hasFocus());
+        } else if (focus == "fire") {
+            const QString surface = QString::number(m_form->OpenGLControl->winId());
+            QVERIFY(xdotool({"mousemove", "--window", surface, "60", "60"}));
+            QVERIFY(xdotool({"click", "1"}));
+            QTest::qWait(300);
+        } else {
+            if (QWidget* focused = QApplication::focusWidget()) {
+                focused->clearFocus();
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == nullptr, kWait);
+        }
+        QVERIFY(!m_form->FFullScreen);
+        QCOMPARE(toggles.count, 0);
+
+        QVERIFY(xdotool({"key", "Escape"}));
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->FFullScreen, kWait);
+        verifyFullScreen();
+        QCOMPARE(toggles.count, 1);
+        QVERIFY(xdotool({"key", "F11"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->FFullScreen, kWait);
+        verifyWindowed();
+        QCOMPARE(toggles.count, 2);
+    }
+
+    // Esc closes the About box; neither that Esc nor any other key given to the box switches the
+    // window behind it. Once the box is gone, the keys work again.
+    void aboutBoxKeepsItsKeys() {
+        AboutBox = new TAboutBox(m_form.get());
+        ToggleCounter toggles;
+        m_form->installEventFilter(&toggles);
+        // The box is modal: the steps run inside its loop, and the menu item returns once it is
+        // closed.
+        bool active = false;
+        bool staysOpen = true;
+        int togglesInside = -1;
+        bool closedByEsc = false;
+        bool backActive = false;
+        QTimer::singleShot(0, m_form.get(), [&] {
+            active = QTest::qWaitFor([] { return AboutBox->isActiveWindow(); }, kWait);
+            if (active) {
+                for (const char* key : {"F11", "shift+F11", "ctrl+F11"}) {
+                    xdotool({"key", key});
+                    QTest::qWait(200);
+                    staysOpen = staysOpen && AboutBox->isVisible();
+                }
+                togglesInside = toggles.count;
+                // A person lets go of the key only after the box is gone and the window is
+                // active again.
+                xdotool({"keydown", "Escape"});
+                closedByEsc = QTest::qWaitFor([] { return !AboutBox->isVisible(); }, kWait);
+                backActive = QTest::qWaitFor([this] { return m_form->isActiveWindow(); }, kWait);
+                QTest::qWait(200);
+                xdotool({"keyup", "Escape"});
+            }
+            AboutBox->reject();
+        });
+        m_form->MenuAbout->trigger();
+        QVERIFY(active);
+        QVERIFY(staysOpen);
+        QCOMPARE(togglesInside, 0);
+        QVERIFY(closedByEsc);
+        QVERIFY(backActive);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWait);
+        QTest::qWait(300);
+        QCOMPARE(toggles.count, 0);
+        QVERIFY(!m_form->FFullScreen);
+        verifyFramed();
+
+        QVERIFY(xdotool({"key", "Escape"}));
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->FFullScreen, kWait);
+        QCOMPARE(toggles.count, 1);
+        delete AboutBox;
+        AboutBox = nullptr;
     }
 
     // Entering full screen closes an open slider panel, from the menu item as from a key; leaving
@@ -210,7 +306,7 @@ private slots:
         if (fromMenu) {
             m_form->MenuFullScreen->trigger();
         } else {
-            QTest::keyRelease(m_form.get(), Qt::Key_Escape);
+            QTest::keyClick(m_form->windowHandle(), Qt::Key_Escape);
         }
         QVERIFY(m_form->FFullScreen);
         QVERIFY(!m_form->GroupBoxFlameWidth->isVisible());
@@ -385,6 +481,32 @@ private slots:
     }
 
 private:
+    // Each switch of the mode changes the window's background once.
+    struct ToggleCounter : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::PaletteChange) {
+                ++count;
+            }
+            return false;
+        }
+        int count = 0;
+    };
+
+    // Flame > Width... opens the panel; a click on its slider gives the slider the focus.
+    void focusSliderInItsPanel() {
+        m_form->MenuWidth->trigger();
+        QSlider* slider = m_form->TrackBarFlameWidth;
+        QTRY_VERIFY_WITH_TIMEOUT(slider->isVisible() && m_form->GroupBoxFlameWidth->isVisible(),
+                                 kWait);
+        QVERIFY(m_form->GroupBoxFlameWidth->isAncestorOf(slider));
+        const QPoint centre = slider->mapTo(m_form.get(), slider->rect().center());
+        const QString window = QString::number(m_form->winId());
+        QVERIFY(xdotool({"mousemove", "--window", window, QString::number(centre.x()),
+                         QString::number(centre.y())}));
+        QVERIFY(xdotool({"click", "1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), slider, kWait);
+    }
+
     struct EventCounter : QObject {
         bool eventFilter(QObject*, QEvent* event) override {
             switch (event->type()) {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -300,6 +302,145 @@ TEST(SettingsFile, NewFileFollowsTheUmask) {
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Saving as root with the user's HOME (su without "-", sudo keeping HOME) leaves the user a file
+// they can still read and replace: the same owner, group and mode as before.
+TEST(SettingsFile, ReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (!runningAsRoot()) {
+        GTEST_SKIP() << "not running as root, so a file of another user cannot be made; "
+                        "PermissionBitsAreKept covers the mode";
+    }
+    constexpr uid_t other = 65534;
+    TempFolder home;
+    const std::string path = home.file(".cindrova");
+    writeBytes(path, Stored);
+    ASSERT_EQ(chown(path.c_str(), other, other), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    Controls controls;
+    TIniPropStorage storage = makeStorage(path, controls);
+    storage.Restore();
+    ASSERT_TRUE(storage.Save());
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, other);
+    EXPECT_EQ(st.st_gid, other);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_NE(readBytes(path), Stored);
+    EXPECT_EQ(home.names(), std::vector<std::string>{".cindrova"});
+}
+
+// Files the program leaves exactly as they are on closing, though it read them.
+struct KeptCase {
+    const char* name;
+    std::string contents;
+    mode_t mode;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeptFile : public testing::TestWithParam<KeptCase> {};
+
+TEST_P(KeptFile, IsReadButNotReplaced) {
+    const KeptCase& c = GetParam();
+    TempFolder home;
+    const std::string path = home.file(".cindrova");
+    writeBytes(path, c.contents);
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+    Controls controls;
+    TIniPropStorage storage = makeStorage(path, controls);
+    storage.Restore();
+    EXPECT_TRUE(controls.mute);
+    controls.mute = false;
+    EXPECT_FALSE(storage.Save());
+
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(readBytes(path), c.contents);
+    EXPECT_EQ(home.names(), std::vector<std::string>{".cindrova"});
+    // What is there is still read on the next start.
+    Controls next;
+    TIniPropStorage again = makeStorage(path, next);
+    again.Restore();
+    EXPECT_TRUE(again.Restored());
+    EXPECT_TRUE(next.mute);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KeptFile,
+    testing::Values(
+        // The user took the write permission away; root honours it as well.
+        KeptCase{"ReadOnly", Stored, 0444},
+        // Written back with the missing entries it would grow past what is read at start.
+        KeptCase{"WouldGrowPastTheReadLimit",
+                 Stored + std::string(MaxSettingsFileSize - Stored.size() - 60, ';') + "\n", 0644}),
+    [](const testing::TestParamInfo<KeptCase>& info) { return info.param.name; });
+
+// A byte order mark before the first section, as some editors write it: the values are read,
+// and the file is written back in the same shape with the mark in front.
+TEST(SettingsFile, ByteOrderMarkIsReadAndKept) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string text = "[TApplication.FormSettings]\r\nMenuMute_Checked=1\r\n"
+                             "TrackBarFlameWidth_Position=70\r\n";
+    TempFolder home;
+    const auto saved = [&home](const std::string& name, const std::string& contents) {
+        const std::string path = home.file(name);
+        writeBytes(path, contents);
+        Controls controls;
+        TIniPropStorage storage = makeStorage(path, controls);
+        storage.Restore();
+        EXPECT_TRUE(controls.mute) << name;
+        EXPECT_EQ(controls.width.position, 70) << name;
+        EXPECT_TRUE(storage.Save()) << name;
+        return readBytes(path).value_or("");
+    };
+    const std::string plain = saved(".plain", text);
+    const std::string marked = saved(".marked", mark + text);
+    EXPECT_EQ(marked, mark + plain);
+    EXPECT_EQ(std::count(marked.begin(), marked.end(), '['), 1) << marked;
+}
+
+// A save killed before its rename leaves "..cindrova.XXXXXX" behind; the next save removes it, and
+// nothing else: not other names, and not a file a save running right now may still be writing.
+TEST(SettingsFile, LeftoverTemporaryFilesAreRemoved) {
+    TempFolder home;
+    const std::string path = home.file(".cindrova");
+    writeBytes(path, Stored);
+    const auto make = [&home](const std::string& name, bool old) {
+        writeBytes(home.file(name), "[half");
+        if (old) {
+            const timespec hourAgo{time(nullptr) - 3600, 0};
+            const timespec times[2] = {hourAgo, hourAgo};
+            utimensat(AT_FDCWD, home.file(name).c_str(), times, 0);
+        }
+    };
+    make("..cindrova.Ab3dE9", true);
+    make("..cindrova.zzzzzz", true);
+    make("..cindrova.Xy12Q7", false);
+    const std::vector<std::string> others = {
+        ".cindrova.Ab3dE9",  "..cindrova.bak", "..cindrova.Ab3dE", "..cindrova.Ab3dE9x",
+        "..cindrova.Ab-dE9", "..other.Ab3dE9", "cindrova..Ab3dE9"};
+    for (const std::string& name : others) {
+        make(name, true);
+    }
+    fs::create_directory(home.path() / "..cindrova.Dir123");
+
+    Controls controls;
+    TIniPropStorage storage = makeStorage(path, controls);
+    storage.Restore();
+    ASSERT_TRUE(storage.Save());
+
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(), {".cindrova", "..cindrova.Dir123", "..cindrova.Xy12Q7"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(home.names(), expected);
 }
 
 } // namespace
