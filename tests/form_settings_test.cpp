@@ -6,12 +6,19 @@
 #include "GLDriverPin.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,6 +62,7 @@ private slots:
 
     void init() {
         m_paints = 0;
+        m_watch = nullptr;
         m_first = {};
         m_form = std::make_unique<TFormSettings>();
         TOpenGLControl* control = m_form->OpenGLControl;
@@ -66,6 +74,9 @@ private slots:
                            m_form->FFlame->StepCount()};
             }
             m_lastDifference = control->FrameDiffTimeInMSecs();
+            if (m_watch) {
+                m_watch();
+            }
         };
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -210,6 +221,61 @@ private slots:
         QTRY_VERIFY(m_paints > paints + 5);
     }
 
+    // However fast frames could be drawn, no more are shown than the screen shows, and between
+    // frames the loop sleeps instead of going round and round.
+    void framesFollowTheScreensRefreshRate() {
+        smallWindow();
+        int wakeUps = 0;
+        connect(&m_form->FIdleTimer, &QTimer::timeout, m_form.get(), [&] { ++wakeUps; });
+        const auto [frames, seconds] = framesDuring(1000);
+        QVERIFY2(frames <= refreshRate() * seconds + 2, qPrintable(QString::number(frames)));
+        QVERIFY2(wakeUps <= 6 * frames + 20,
+                 qPrintable(QStringLiteral("%1 wake-ups, %2 frames").arg(wakeUps).arg(frames)));
+        QVERIFY(!m_form->OpenGLControl->SwapPaces());
+    }
+
+    void maxFpsCapsTheRate() {
+        smallWindow();
+        m_form->SetMaxFps(20);
+        const auto [frames, seconds] = framesDuring(1000);
+        QVERIFY2(frames <= 20 * seconds + 2, qPrintable(QString::number(frames)));
+    }
+
+    // With no limit the frames follow one another as fast as they can be drawn.
+    void maxFpsZeroDrawsFlatOut() {
+        smallWindow();
+        m_form->SetMaxFps(0);
+        const auto [frames, seconds] = framesDuring(1000);
+        QVERIFY2(frames > 1.5 * refreshRate() * seconds, qPrintable(QString::number(frames)));
+    }
+
+    // Where the swap waits for the display, the swap sets the pace and the loop waits no more:
+    // waiting as well could only make frames miss their refresh. When the swap stops waiting,
+    // the loop paces itself again.
+    void swapThatWaitsForTheDisplaySetsThePace() {
+        smallWindow();
+        TOpenGLControl* control = m_form->OpenGLControl;
+        // A display a little faster than its screen says: the pacer's own schedule would lag.
+        const std::chrono::nanoseconds period(std::llround(1e9 / (refreshRate() * 1.01)));
+        const auto swap = control->SetSwapFunction({});
+        control->SetSwapFunction([swap, period] {
+            swap();
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::this_thread::sleep_until(
+                std::chrono::steady_clock::time_point((now / period + 1) * period));
+        });
+        QTRY_VERIFY(control->SwapPaces());
+        std::vector<std::chrono::nanoseconds> waits;
+        m_watch = [&] { waits.push_back(control->FrameWait()); };
+        QTRY_VERIFY(waits.size() >= 30);
+        m_watch = nullptr;
+        QVERIFY(std::all_of(waits.begin(), waits.end(),
+                            [](std::chrono::nanoseconds Each) { return Each.count() == 0; }));
+
+        control->SetSwapFunction(swap);
+        QTRY_VERIFY(!control->SwapPaces());
+    }
+
     // Keys released while the pointer rests on the fire reach the main window, not the surface.
     void keysOverTheFireReachTheMainWindow() {
         KeyWatcher watcher(m_form.get());
@@ -263,6 +329,30 @@ private:
         return presented();
     }
 
+    // What the screen the window is on shows per second.
+    double refreshRate() const {
+        const double hz = m_form->OpenGLControl->screen()->refreshRate();
+        return hz > 0.0 ? hz : 60.0;
+    }
+
+    // A small window, whose frames take a software renderer little time.
+    void smallWindow() {
+        m_form->showNormal();
+        m_form->resize(400, 300);
+        QTRY_COMPARE(m_form->size(), QSize(400, 300));
+        QTest::qWait(200);
+    }
+
+    // The frames shown while the event loop runs for about Milliseconds, and how many seconds it
+    // really ran.
+    std::pair<int, double> framesDuring(int Milliseconds) {
+        const int paints = m_paints;
+        QElapsedTimer clock;
+        clock.start();
+        QTest::qWait(Milliseconds);
+        return {m_paints - paints, static_cast<double>(clock.elapsed()) / 1000.0};
+    }
+
     void fillPalette(QColor colour) {
         std::fill(m_form->FFlame->FPalette.begin(), m_form->FFlame->FPalette.end(),
                   GLBGRA(colour.red(), colour.green(), colour.blue(), colour.alpha()));
@@ -271,6 +361,7 @@ private:
     std::unique_ptr<TFormSettings> m_form;
     int m_paints = 0;
     int32_t m_lastDifference = -1;
+    std::function<void()> m_watch;
     FirstFrame m_first;
 };
 
