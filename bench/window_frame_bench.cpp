@@ -1,12 +1,16 @@
 // The program's own main window in the frame-rate benchmark: the surface is sized to WIDTH x
-// HEIGHT and the frames it presents are counted over SECONDS, after a second of warm-up. Prints
-// the frames per second.
-// Usage: window_frame_bench WIDTH HEIGHT SECONDS
+// HEIGHT and the frames it presents are counted over SECONDS, after a second of warm-up. MAXFPS,
+// when given, goes to SetMaxFps (0: as fast as it can); without it the window follows its
+// screen. Prints frames per second, CPU in percent of one core, the 95th percentile of the time
+// between frames in milliseconds, and the screen's refresh rate.
+// Usage: window_frame_bench WIDTH HEIGHT SECONDS [MAXFPS]
+#include "FrameStats.h"
+
 #include <FSettings.h>
 #include <OpenGLControl.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -15,14 +19,17 @@
 int main(int argc, char* argv[]) {
     // The surface asks for its compatibility-profile context itself.
     QApplication application(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT SECONDS\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s WIDTH HEIGHT SECONDS [MAXFPS]\n", argv[0]);
         return 2;
     }
     const QSize surface(std::atoi(argv[1]), std::atoi(argv[2]));
     const double seconds = std::atof(argv[3]);
 
     TFormSettings window;
+    if (argc == 5) {
+        window.SetMaxFps(std::atoi(argv[4]));
+    }
     window.setWindowState(Qt::WindowNoState);
     window.show();
     const QWidget* container = window.findChild<QWidget*>(QStringLiteral("OpenGLControlContainer"));
@@ -34,13 +41,12 @@ int main(int argc, char* argv[]) {
             control = static_cast<TOpenGLControl*>(each);
         }
     }
-    long frames = 0;
-    control->OnPaint = [paint = control->OnPaint, &frames](QObject* Sender) {
+    TFrameStats stats;
+    control->OnPaint = [paint = control->OnPaint, &stats](QObject* Sender) {
         paint(Sender);
-        ++frames;
+        stats.FrameShown();
     };
 
-    QElapsedTimer clock;
     QTimer::singleShot(1000, [&] {
         if (control->size() != surface) {
             std::fprintf(stderr, "surface is %dx%d, not %dx%d\n", control->width(),
@@ -48,11 +54,11 @@ int main(int argc, char* argv[]) {
             application.exit(1);
             return;
         }
-        frames = 0;
-        clock.start();
+        stats.Start();
         QTimer::singleShot(static_cast<int>(seconds * 1000), [&] {
-            std::printf("%.1f\n", static_cast<double>(frames) * 1000.0 /
-                                      static_cast<double>(clock.elapsed()));
+            stats.Print();
+            const double hz = control->screen()->refreshRate();
+            std::printf(" %.2f\n", hz > 0.0 ? hz : 60.0);
             application.quit();
         });
     });
