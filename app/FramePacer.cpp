@@ -5,8 +5,6 @@
 
 namespace {
 
-// The first frames create the texture and are slow: the first probe comes after them.
-constexpr int32_t kFirstProbe = 2;
 // Two seconds at 60 frames per second: a probe costs one early frame, so it is rare.
 constexpr int32_t kProbeEvery = 120;
 // A swap that stops waiting for the display is believed after this many quick ones in a row.
@@ -15,14 +13,18 @@ constexpr int32_t kQuickSwapsToLeave = 3;
 } // namespace
 
 void TFramePacer::SetRefreshRate(double Hz) {
-    const double hz = Hz > 0.0 ? Hz : 60.0;
-    m_refresh = TTime(std::llround(1e9 / hz));
-    Restart();
+    const TTime refresh(std::llround(1e9 / (Hz > 0.0 ? Hz : 60.0)));
+    if (refresh != m_refresh) {
+        m_refresh = refresh;
+        Restart();
+    }
 }
 
 void TFramePacer::SetMaxFps(int32_t Fps) {
-    m_maxFps = Fps;
-    Restart();
+    if (Fps != m_maxFps) {
+        m_maxFps = Fps;
+        Restart();
+    }
 }
 
 void TFramePacer::Restart() {

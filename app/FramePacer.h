@@ -32,6 +32,9 @@ public:
     TTime Interval() const { return m_interval; }
 
 private:
+    // The first frames create the texture and are slow: the first probe comes after them.
+    static constexpr int32_t kFirstProbe = 2;
+
     void Restart();
     void JudgeSwap(TTime Between);
     bool SwapMayPace() const;
@@ -46,6 +49,6 @@ private:
     // Whether the pacer held back the frame now under way.
     bool m_heldBack = false;
     bool m_swapPaces = false;
-    int32_t m_framesToProbe = 0;
+    int32_t m_framesToProbe = kFirstProbe;
     int32_t m_quickSwaps = 0;
 };
