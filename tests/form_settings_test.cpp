@@ -241,12 +241,20 @@ private slots:
         QVERIFY2(frames <= 20 * seconds + 2, qPrintable(QString::number(frames)));
     }
 
-    // With no limit the frames follow one another as fast as they can be drawn.
-    void maxFpsZeroDrawsFlatOut() {
+    // With no limit every frame is due as soon as the one before it is shown: the loop never
+    // sleeps.
+    void maxFpsZeroNeverWaits() {
         smallWindow();
         m_form->SetMaxFps(0);
-        const auto [frames, seconds] = framesDuring(1000);
-        QVERIFY2(frames > 1.5 * refreshRate() * seconds, qPrintable(QString::number(frames)));
+        std::vector<qint64> waits;
+        m_watch = [&] {
+            waits.push_back(m_form->OpenGLControl->FrameWait().count());
+            QTimer::singleShot(0, m_form.get(),
+                               [&] { waits.push_back(m_form->FIdleTimer.interval()); });
+        };
+        QTRY_VERIFY(waits.size() >= 60);
+        m_watch = nullptr;
+        QCOMPARE(std::count(waits.begin(), waits.end(), 0), qsizetype(waits.size()));
     }
 
     // Where the swap waits for the display, the swap sets the pace and the loop waits no more:
