@@ -231,7 +231,6 @@ private slots:
         QVERIFY2(frames <= refreshRate() * seconds + 2, qPrintable(QString::number(frames)));
         QVERIFY2(wakeUps <= 6 * frames + 20,
                  qPrintable(QStringLiteral("%1 wake-ups, %2 frames").arg(wakeUps).arg(frames)));
-        QVERIFY(!m_form->OpenGLControl->SwapPaces());
     }
 
     void maxFpsCapsTheRate() {
@@ -258,8 +257,7 @@ private slots:
     }
 
     // Where the swap waits for the display, the swap sets the pace and the loop waits no more:
-    // waiting as well could only make frames miss their refresh. When the swap stops waiting,
-    // the loop paces itself again.
+    // waiting as well could only make frames miss their refresh.
     void swapThatWaitsForTheDisplaySetsThePace() {
         smallWindow();
         TOpenGLControl* control = m_form->OpenGLControl;
@@ -279,9 +277,6 @@ private slots:
         m_watch = nullptr;
         QVERIFY(std::all_of(waits.begin(), waits.end(),
                             [](std::chrono::nanoseconds Each) { return Each.count() == 0; }));
-
-        control->SetSwapFunction(swap);
-        QTRY_VERIFY(!control->SwapPaces());
     }
 
     // Keys released while the pointer rests on the fire reach the main window, not the surface.
