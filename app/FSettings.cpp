@@ -16,6 +16,8 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
+
 TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
     : QMainWindow(Parent),
       IniPropStorage(settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
@@ -45,6 +47,8 @@ TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
     BindFullScreenInput();
 
     FIdleTimer.setInterval(0);
+    // A coarse timer may wake up several milliseconds late, a frame lost at 60 frames a second.
+    FIdleTimer.setTimerType(Qt::PreciseTimer);
     FormCreate(this);
     IniPropStorage.Restore();
     ApplyCommandLine();
@@ -113,11 +117,20 @@ void TFormSettings::OnAppIdle(QObject*, bool& Done) {
 
 // Nothing can be shown on a surface that cannot be seen (a minimized, hidden or fully covered
 // window), so rather than spin, the idle hook rests until the surface is in sight again. A handler
-// that leaves Done set rests it the same way.
+// that leaves Done set rests it the same way. Until the next frame is due the hook sleeps: the
+// timer wakes it then, in whole milliseconds rounded up, and events are handled meanwhile.
 void TFormSettings::ApplicationIdle() {
     if (OpenGLControl == nullptr || !OpenGLControl->IsSeen()) {
         FIdleTimer.stop();
         return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(OpenGLControl->FrameWait());
+    if (wait > std::chrono::milliseconds::zero()) {
+        FIdleTimer.start(wait);
+        return;
+    }
+    if (FIdleTimer.interval() != 0) {
+        FIdleTimer.start(0);
     }
     bool Done = true;
     OnAppIdle(this, Done);
@@ -128,7 +141,14 @@ void TFormSettings::ApplicationIdle() {
 
 void TFormSettings::OpenGLControlExposeChange(QObject*) {
     if (OpenGLControl->IsSeen()) {
-        FIdleTimer.start();
+        FIdleTimer.start(0);
+    }
+}
+
+void TFormSettings::SetMaxFps(int32_t Fps) {
+    FMaxFps = Fps;
+    if (OpenGLControl != nullptr) {
+        OpenGLControl->SetMaxFps(Fps);
     }
 }
 
@@ -165,6 +185,7 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
     }
     OpenGLControl = new TOpenGLControl;
     OpenGLControl->setObjectName(QStringLiteral("OpenGLControl"));
+    OpenGLControl->SetMaxFps(FMaxFps);
     OpenGLControl->OnPaint = [this](QObject* Sender) { OpenGLControlPaint(Sender); };
     OpenGLControl->OnExposeChange = [this](QObject* Sender) { OpenGLControlExposeChange(Sender); };
     // Without a parent the surface goes into another program's window, whose input stays there.

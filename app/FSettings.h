@@ -79,6 +79,10 @@ public:
     // false, with the reason in Error, when there is no such window.
     bool ShowInHostWindow(QString& Error);
 
+    // At most Fps frames per second; 0 draws as many as the machine can. Until this is called the
+    // window draws as many as its screen shows.
+    void SetMaxFps(int32_t Fps);
+
 protected:
     bool event(QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
@@ -155,8 +159,10 @@ private:
 
     // The widget that holds the surface's native window in the client area.
     QWidget* FOpenGLContainer = nullptr;
-    // A zero-interval timer fires whenever the event queue has run empty: the idle hook.
+    // A zero-interval timer fires whenever the event queue has run empty: the idle hook. Between
+    // frames it sleeps until the next one is due.
     QTimer FIdleTimer;
+    int32_t FMaxFps = -1;
 
     TCommandLine FOptions;
     // Another program's window the surface is drawn into, and what follows its size and its end.

@@ -28,6 +28,9 @@ void TFormSettings::ApplyCommandLine() {
     if (FOptions.Rate) {
         TrackBarBurningRate->setValue(*FOptions.Rate);
     }
+    if (FOptions.MaxFps) {
+        SetMaxFps(*FOptions.MaxFps);
+    }
 }
 
 bool TFormSettings::ShowInHostWindow(QString& Error) {

@@ -5,12 +5,14 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPlatformSurfaceEvent>
+#include <QScreen>
 #include <QTimerEvent>
 
 #include <GL/gl.h>
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -18,6 +20,10 @@ uint32_t SteadyMilliseconds() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+std::chrono::nanoseconds SteadyNow() {
+    return std::chrono::steady_clock::now().time_since_epoch();
 }
 
 } // namespace
@@ -36,6 +42,9 @@ TOpenGLControl::TOpenGLControl()
         format.setDepthBufferSize(24);
     }
     setFormat(format);
+    FSwap = [this] { FContext->swapBuffers(this); };
+    connect(this, &QWindow::screenChanged, this, &TOpenGLControl::FollowScreen);
+    FollowScreen(screen());
 }
 
 // The context goes first, while its window still exists; everything made in it goes with it.
@@ -52,7 +61,31 @@ void TOpenGLControl::Invalidate() {
 }
 
 void TOpenGLControl::SwapBuffers() {
-    FContext->swapBuffers(this);
+    FSwap();
+    FPacer.FrameShown(FPaintStart, SteadyNow());
+}
+
+std::chrono::nanoseconds TOpenGLControl::FrameWait() {
+    return FPacer.Wait(SteadyNow());
+}
+
+void TOpenGLControl::SetMaxFps(int32_t Fps) {
+    FPacer.SetMaxFps(Fps);
+}
+
+TOpenGLControl::TSwapFunction TOpenGLControl::SetSwapFunction(TSwapFunction Swap) {
+    return std::exchange(FSwap, std::move(Swap));
+}
+
+// Paced by the screen the window is on: it follows the window to another screen, and the screen
+// to another mode.
+void TOpenGLControl::FollowScreen(QScreen* Screen) {
+    disconnect(FRefreshRateChange);
+    FPacer.SetRefreshRate(Screen != nullptr ? Screen->refreshRate() : 0.0);
+    if (Screen != nullptr) {
+        FRefreshRateChange = connect(Screen, &QScreen::refreshRateChanged, this,
+                                     [this](qreal Hz) { FPacer.SetRefreshRate(Hz); });
+    }
 }
 
 void TOpenGLControl::SetTickSource(TTickSource Tick) {
@@ -120,6 +153,7 @@ void TOpenGLControl::mouseDoubleClickEvent(QMouseEvent*) {
 
 void TOpenGLControl::Paint() {
     FPainting = true;
+    FPaintStart = SteadyNow();
     UpdateFrameTime();
     if (MakeCurrent()) {
         const qreal ratio = devicePixelRatio();

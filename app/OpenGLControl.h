@@ -1,16 +1,20 @@
 // TOpenGLControl: the native window with an OpenGL context that the fire is drawn on.
 #pragma once
 
+#include "FramePacer.h"
 #include "X11Visibility.h"
 
 #include <QBasicTimer>
+#include <QMetaObject>
 #include <QWindow>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class QOpenGLContext;
+class QScreen;
 
 // The surface the fire is drawn on: a native window with a double-buffered OpenGL context of its
 // own. A finished frame goes to the screen straight from the back buffer; a widget-based surface
@@ -19,6 +23,10 @@ class QOpenGLContext;
 //
 // A paint measures the time since the previous paint, makes the context current, sets the
 // viewport to the whole surface and calls OnPaint, which draws and calls SwapBuffers.
+//
+// The surface also says when its next frame is due (FrameWait), from the refresh rate of the
+// screen it is on and from how its swaps go, so that the frame loop never draws frames the
+// screen cannot show.
 class TOpenGLControl final : public QWindow {
     Q_OBJECT
 
@@ -28,6 +36,8 @@ public:
         std::function<void(QObject* Sender, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y)>;
     // A millisecond tick; it may wrap around and may go backwards.
     using TTickSource = std::function<uint32_t()>;
+    // Puts the finished frame on the screen.
+    using TSwapFunction = std::function<void()>;
 
     TOpenGLControl();
     ~TOpenGLControl() override;
@@ -43,6 +53,17 @@ public:
     void SetTickSource(TTickSource Tick);
     // Makes the surface's context current, creating it at the first call; false when that fails.
     bool MakeCurrent();
+
+    // How long until the next frame is due; zero when it is due now.
+    std::chrono::nanoseconds FrameWait();
+    // At most Fps frames per second; 0 as many as can be drawn; less than 0 (the default) as
+    // many as the screen shows.
+    void SetMaxFps(int32_t Fps);
+    // Whether the swap is found to wait for the display and so sets the pace by itself.
+    bool SwapPaces() const { return FPacer.SwapPaces(); }
+    // By default the context's buffer swap; a test puts a display of its own around it. Returns
+    // the function it replaces.
+    TSwapFunction SetSwapFunction(TSwapFunction Swap);
 
     TNotifyEvent OnPaint;
     TMouseMoveEvent OnMouseMove;
@@ -61,11 +82,17 @@ private:
     void Paint();
     void UpdateFrameTime();
     void SeenChange();
+    void FollowScreen(QScreen* Screen);
 
     std::unique_ptr<QOpenGLContext> FContext;
     TTickSource FTick;
     uint32_t FLastFrameTime = 0;
     int32_t FFrameDiffTime = 0;
+    TSwapFunction FSwap;
+    TFramePacer FPacer;
+    // When the paint under way began, on the pacer's clock.
+    std::chrono::nanoseconds FPaintStart{};
+    QMetaObject::Connection FRefreshRateChange;
     // Delivers requested paints: it keeps running while paints are requested, one paint per turn
     // of the event loop, and stops at the first turn without a request. Qt's own update requests
     // would hold every frame back by several milliseconds and register a new timer each time.

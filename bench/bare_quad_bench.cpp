@@ -1,8 +1,13 @@
 // The baseline of the frame-rate benchmark: a bare Xlib + GLX window that draws the same
 // textured, alpha-blended quad as the program, with the same state and the same texture upload
-// each frame, and does nothing else. Prints the frames per second it reached.
-// Usage: bare_quad_bench WIDTH HEIGHT SECONDS
+// each frame, and does nothing else. With RATE it paces its frames the way the program does, with
+// the same pacer and a sleep of whole milliseconds rounded up; without it (or with 0) it draws flat
+// out. Prints the same figures as window_frame_bench, after a second of warm-up.
+// Usage: bare_quad_bench WIDTH HEIGHT SECONDS [RATE]
+#include "FrameStats.h"
+
 #include <FlameTexture.h>
+#include <FramePacer.h>
 
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -11,16 +16,23 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 int main(int argc, char* argv[]) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT SECONDS\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s WIDTH HEIGHT SECONDS [RATE]\n", argv[0]);
         return 2;
     }
     const int width = std::atoi(argv[1]);
     const int height = std::atoi(argv[2]);
     const double seconds = std::atof(argv[3]);
+    const double rate = argc == 5 ? std::atof(argv[4]) : 0.0;
+    TFramePacer pacer;
+    pacer.SetRefreshRate(rate);
+    if (rate <= 0.0) {
+        pacer.SetMaxFps(0);
+    }
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -75,10 +87,21 @@ int main(int argc, char* argv[]) {
                  GL_UNSIGNED_BYTE, pixels.data());
 
     using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    long frames = 0;
-    double elapsed = 0.0;
-    while (elapsed < seconds) {
+    const auto now = [] { return Clock::now().time_since_epoch(); };
+    const auto warmUpEnd = Clock::now() + std::chrono::seconds(1);
+    bool counting = false;
+    TFrameStats stats;
+    while (!counting || std::chrono::duration<double>(Clock::now() - warmUpEnd).count() < seconds) {
+        if (!counting && Clock::now() >= warmUpEnd) {
+            counting = true;
+            stats.Start();
+        }
+        const auto wait = pacer.Wait(now());
+        if (wait > std::chrono::nanoseconds::zero()) {
+            std::this_thread::sleep_for(std::chrono::ceil<std::chrono::milliseconds>(wait));
+            continue;
+        }
+        const auto start = now();
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
@@ -105,10 +128,13 @@ int main(int argc, char* argv[]) {
         glVertex3f(1.0f, -1.0f, -1.0f);
         glEnd();
         glXSwapBuffers(display, window);
-        ++frames;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        pacer.FrameShown(start, now());
+        if (counting) {
+            stats.FrameShown();
+        }
     }
-    std::printf("%.1f\n", static_cast<double>(frames) / elapsed);
+    stats.Print();
+    std::printf("\n");
 
     glXMakeCurrent(display, None, nullptr);
     glXDestroyContext(display, context);

@@ -1,13 +1,17 @@
 // The program's own main window in the frame-rate benchmark: the surface is sized to WIDTH x
-// HEIGHT and the frames it presents are counted over SECONDS, after a second of warm-up. Prints
-// the frames per second. Given the id of another program's WIDTH x HEIGHT window, the fire is
-// drawn into that window instead, as with --window-id.
-// Usage: window_frame_bench WIDTH HEIGHT SECONDS [HOST_WINDOW_ID]
+// HEIGHT and the frames it presents are counted over SECONDS, after a second of warm-up. MAXFPS,
+// when given, goes to SetMaxFps (0: as fast as it can; -1: follow the screen, as without it).
+// Given the id of another program's WIDTH x HEIGHT window, the fire is drawn into that window
+// instead, as with --window-id. Prints frames per second, CPU in percent of one core, the 95th
+// percentile of the time between frames in milliseconds, and the screen's refresh rate.
+// Usage: window_frame_bench WIDTH HEIGHT SECONDS [MAXFPS [HOST_WINDOW_ID]]
+#include "FrameStats.h"
+
 #include <FSettings.h>
 #include <OpenGLControl.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -16,15 +20,19 @@
 int main(int argc, char* argv[]) {
     // The surface asks for its compatibility-profile context itself.
     QApplication application(argc, argv);
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT SECONDS [HOST_WINDOW_ID]\n", argv[0]);
+    if (argc < 4 || argc > 6) {
+        std::fprintf(stderr, "usage: %s WIDTH HEIGHT SECONDS [MAXFPS [HOST_WINDOW_ID]]\n",
+                     argv[0]);
         return 2;
     }
     const QSize surface(std::atoi(argv[1]), std::atoi(argv[2]));
     const double seconds = std::atof(argv[3]);
     TCommandLine options;
-    if (argc == 5) {
-        options.WindowId = ParseWindowId(QString::fromLatin1(argv[4]));
+    if (argc >= 5 && std::atoi(argv[4]) >= 0) {
+        options.MaxFps = std::atoi(argv[4]);
+    }
+    if (argc == 6) {
+        options.WindowId = ParseWindowId(QString::fromLatin1(argv[5]));
     }
 
     TFormSettings window(nullptr, options);
@@ -48,13 +56,12 @@ int main(int argc, char* argv[]) {
             control = static_cast<TOpenGLControl*>(each);
         }
     }
-    long frames = 0;
-    control->OnPaint = [paint = control->OnPaint, &frames](QObject* Sender) {
+    TFrameStats stats;
+    control->OnPaint = [paint = control->OnPaint, &stats](QObject* Sender) {
         paint(Sender);
-        ++frames;
+        stats.FrameShown();
     };
 
-    QElapsedTimer clock;
     QTimer::singleShot(1000, [&] {
         if (control->size() != surface) {
             std::fprintf(stderr, "surface is %dx%d, not %dx%d\n", control->width(),
@@ -62,11 +69,11 @@ int main(int argc, char* argv[]) {
             application.exit(1);
             return;
         }
-        frames = 0;
-        clock.start();
+        stats.Start();
         QTimer::singleShot(static_cast<int>(seconds * 1000), [&] {
-            std::printf("%.1f\n", static_cast<double>(frames) * 1000.0 /
-                                      static_cast<double>(clock.elapsed()));
+            stats.Print();
+            const double hz = control->screen()->refreshRate();
+            std::printf(" %.2f\n", hz > 0.0 ? hz : 60.0);
             application.quit();
         });
     });

@@ -8,13 +8,18 @@
 #include <GL/gl.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,6 +66,7 @@ private slots:
         m_paints = 0;
         m_resumeAt = -1;
         m_resumeDifference = -1;
+        m_watch = nullptr;
         m_first = {};
         m_form = std::make_unique<TFormSettings>();
         TOpenGLControl* control = m_form->OpenGLControl;
@@ -73,6 +79,9 @@ private slots:
             }
             if (m_paints == m_resumeAt) {
                 m_resumeDifference = control->FrameDiffTimeInMSecs();
+            }
+            if (m_watch) {
+                m_watch();
             }
         };
         m_form->show();
@@ -287,6 +296,64 @@ private slots:
         QVERIFY2(m_resumeDifference >= 650, qPrintable(QString::number(m_resumeDifference)));
     }
 
+    // However fast frames could be drawn, no more are shown than the screen shows, and between
+    // frames the loop sleeps instead of going round and round.
+    void framesFollowTheScreensRefreshRate() {
+        smallWindow();
+        int wakeUps = 0;
+        connect(&m_form->FIdleTimer, &QTimer::timeout, m_form.get(), [&] { ++wakeUps; });
+        const auto [frames, seconds] = framesDuring(1000);
+        QVERIFY2(frames <= refreshRate() * seconds + 2, qPrintable(QString::number(frames)));
+        QVERIFY2(wakeUps <= 6 * frames + 20,
+                 qPrintable(QStringLiteral("%1 wake-ups, %2 frames").arg(wakeUps).arg(frames)));
+    }
+
+    void maxFpsCapsTheRate() {
+        smallWindow();
+        m_form->SetMaxFps(20);
+        const auto [frames, seconds] = framesDuring(1000);
+        QVERIFY2(frames <= 20 * seconds + 2, qPrintable(QString::number(frames)));
+    }
+
+    // With no limit every frame is due as soon as the one before it is shown: the loop never
+    // sleeps.
+    void maxFpsZeroNeverWaits() {
+        smallWindow();
+        m_form->SetMaxFps(0);
+        std::vector<qint64> waits;
+        m_watch = [&] {
+            waits.push_back(m_form->OpenGLControl->FrameWait().count());
+            QTimer::singleShot(0, m_form.get(),
+                               [&] { waits.push_back(m_form->FIdleTimer.interval()); });
+        };
+        QTRY_VERIFY(waits.size() >= 60);
+        m_watch = nullptr;
+        QCOMPARE(std::count(waits.begin(), waits.end(), 0), qsizetype(waits.size()));
+    }
+
+    // Where the swap waits for the display, the swap sets the pace and the loop waits no more:
+    // waiting as well could only make frames miss their refresh.
+    void swapThatWaitsForTheDisplaySetsThePace() {
+        smallWindow();
+        TOpenGLControl* control = m_form->OpenGLControl;
+        // A display a little faster than its screen says: the pacer's own schedule would lag.
+        const std::chrono::nanoseconds period(std::llround(1e9 / (refreshRate() * 1.01)));
+        const auto swap = control->SetSwapFunction({});
+        control->SetSwapFunction([swap, period] {
+            swap();
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::this_thread::sleep_until(
+                std::chrono::steady_clock::time_point((now / period + 1) * period));
+        });
+        QTRY_VERIFY(control->SwapPaces());
+        std::vector<std::chrono::nanoseconds> waits;
+        m_watch = [&] { waits.push_back(control->FrameWait()); };
+        QTRY_VERIFY(waits.size() >= 30);
+        m_watch = nullptr;
+        QVERIFY(std::all_of(waits.begin(), waits.end(),
+                            [](std::chrono::nanoseconds Each) { return Each.count() == 0; }));
+    }
+
     // Keys released while the pointer rests on the fire reach the main window, not the surface.
     void keysOverTheFireReachTheMainWindow() {
         KeyWatcher watcher(m_form.get());
@@ -340,6 +407,30 @@ private:
         return presented();
     }
 
+    // What the screen the window is on shows per second.
+    double refreshRate() const {
+        const double hz = m_form->OpenGLControl->screen()->refreshRate();
+        return hz > 0.0 ? hz : 60.0;
+    }
+
+    // A small window, whose frames take a software renderer little time.
+    void smallWindow() {
+        m_form->showNormal();
+        m_form->resize(400, 300);
+        QTRY_COMPARE(m_form->size(), QSize(400, 300));
+        QTest::qWait(200);
+    }
+
+    // The frames shown while the event loop runs for about Milliseconds, and how many seconds it
+    // really ran.
+    std::pair<int, double> framesDuring(int Milliseconds) {
+        const int paints = m_paints;
+        QElapsedTimer clock;
+        clock.start();
+        QTest::qWait(Milliseconds);
+        return {m_paints - paints, static_cast<double>(clock.elapsed()) / 1000.0};
+    }
+
     void fillPalette(QColor colour) {
         std::fill(m_form->FFlame->FPalette.begin(), m_form->FFlame->FPalette.end(),
                   GLBGRA(colour.red(), colour.green(), colour.blue(), colour.alpha()));
@@ -350,6 +441,7 @@ private:
     // The frame whose time difference is kept: the first one after the loop rested.
     int m_resumeAt = -1;
     int32_t m_resumeDifference = -1;
+    std::function<void()> m_watch;
     FirstFrame m_first;
 };
 

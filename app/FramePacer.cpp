@@ -1,0 +1,93 @@
+#include "FramePacer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Two seconds at 60 frames per second: a probe costs one early frame, so it is rare.
+constexpr int32_t kProbeEvery = 120;
+// A swap that stops waiting for the display is believed after this many quick ones in a row.
+constexpr int32_t kQuickSwapsToLeave = 3;
+
+} // namespace
+
+void TFramePacer::SetRefreshRate(double Hz) {
+    const TTime refresh(std::llround(1e9 / (Hz > 0.0 ? Hz : 60.0)));
+    if (refresh != m_refresh) {
+        m_refresh = refresh;
+        Restart();
+    }
+}
+
+void TFramePacer::SetMaxFps(int32_t Fps) {
+    if (Fps != m_maxFps) {
+        m_maxFps = Fps;
+        Restart();
+    }
+}
+
+void TFramePacer::Restart() {
+    if (m_maxFps < 0) {
+        m_interval = m_refresh;
+    } else if (m_maxFps == 0) {
+        m_interval = TTime::zero();
+    } else {
+        m_interval = TTime(std::llround(1e9 / m_maxFps));
+    }
+    m_haveFrame = false;
+    m_swapPaces = false;
+    m_framesToProbe = kFirstProbe;
+    m_quickSwaps = 0;
+}
+
+// Letting the swap pace is right only when the pace asked for is the screen's or faster.
+bool TFramePacer::SwapMayPace() const {
+    return m_interval > TTime::zero() && m_interval <= m_refresh;
+}
+
+TFramePacer::TTime TFramePacer::Wait(TTime Now) {
+    if (m_interval == TTime::zero() || !m_haveFrame || Now >= m_due) {
+        return TTime::zero();
+    }
+    if (SwapMayPace() && (m_swapPaces || m_framesToProbe == 0)) {
+        return TTime::zero();
+    }
+    m_heldBack = true;
+    return m_due - Now;
+}
+
+void TFramePacer::FrameShown(TTime Start, TTime Shown) {
+    // Only a frame that began right after the previous swap tells how long a swap waits.
+    if (m_haveFrame && !m_heldBack && Start - m_lastShown <= m_refresh / 8) {
+        JudgeSwap(Shown - m_lastShown);
+    }
+    if (m_interval > TTime::zero()) {
+        if (!m_haveFrame || m_swapPaces || Start > m_due + m_interval / 2) {
+            m_due = Start + m_interval;
+        } else {
+            // A probe drawn ahead of time takes the place of the frame that was due; frames
+            // that come early for other reasons (a paint the window system asked for) do not
+            // push the schedule off by more than one interval.
+            m_due = std::min(m_due + m_interval, Start + 2 * m_interval);
+        }
+    }
+    m_framesToProbe = m_framesToProbe == 0 ? kProbeEvery : m_framesToProbe - 1;
+    m_haveFrame = true;
+    m_lastShown = Shown;
+    m_heldBack = false;
+}
+
+// Nearly a whole refresh interval from swap to swap with nothing held back: the swap waited for
+// the display (or the frame is so slow that waiting would gain nothing). Clearly less than one:
+// it did not.
+void TFramePacer::JudgeSwap(TTime Between) {
+    if (Between * 20 >= m_refresh * 19) {
+        m_swapPaces = true;
+        m_quickSwaps = 0;
+    } else if (m_swapPaces && Between * 10 < m_refresh * 9 &&
+               ++m_quickSwaps >= kQuickSwapsToLeave) {
+        m_swapPaces = false;
+        m_quickSwaps = 0;
+    }
+}

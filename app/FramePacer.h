@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+// Decides when the next frame is due, so that no more frames are drawn than the screen shows.
+//
+// Frames are due one interval apart on a fixed schedule, so timer wake-ups that come a little
+// late do not lower the rate; a frame that comes more than half an interval late starts a new
+// schedule instead of bunching the next ones. Where the buffer swap itself waits for the display
+// (vertical sync), the pacer steps aside and lets the swap set the pace: waiting as well could
+// only make a frame miss its refresh. It finds that out by now and then drawing a frame without
+// waiting and timing it: a swap that waits for the display returns a whole refresh interval after
+// the previous one, however little there was to draw.
+//
+// It keeps no clock: every time is handed in, on one steady clock with any epoch.
+class TFramePacer final {
+public:
+    using TTime = std::chrono::nanoseconds;
+
+    // The frames per second of the screen; none (0 or less) counts as 60.
+    void SetRefreshRate(double Hz);
+    // At most Fps frames per second; 0 draws as fast as possible; less than 0 follows the screen.
+    void SetMaxFps(int32_t Fps);
+    // How long from Now until the next frame is due; zero when it is due now.
+    TTime Wait(TTime Now);
+    // A frame began at Start, and its swap had returned at Shown.
+    void FrameShown(TTime Start, TTime Shown);
+    // Whether the swap is found to wait for the display, which then sets the pace.
+    bool SwapPaces() const { return m_swapPaces; }
+    // The shortest time between two frames; zero when unpaced.
+    TTime Interval() const { return m_interval; }
+
+private:
+    // The first frames create the texture and are slow: the first probe comes after them.
+    static constexpr int32_t kFirstProbe = 2;
+
+    void Restart();
+    void JudgeSwap(TTime Between);
+    bool SwapMayPace() const;
+
+    TTime m_refresh = TTime(16'666'667);
+    int32_t m_maxFps = -1;
+    TTime m_interval = m_refresh;
+    bool m_haveFrame = false;
+    // When the frame after the last one shown is due.
+    TTime m_due{};
+    TTime m_lastShown{};
+    // Whether the pacer held back the frame now under way.
+    bool m_heldBack = false;
+    bool m_swapPaces = false;
+    int32_t m_framesToProbe = kFirstProbe;
+    int32_t m_quickSwaps = 0;
+};
