@@ -1,3 +1,4 @@
+// The signal handler's pipe and its reading from the event loop.
 #include "UnixSignals.h"
 
 #include <QSocketNotifier>

@@ -1,3 +1,4 @@
+// TUnixSignals: SIGTERM and SIGINT handed to the event loop.
 #pragma once
 
 #include <QObject>

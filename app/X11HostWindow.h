@@ -1,3 +1,4 @@
+// TX11HostWindow: another program's X11 window that the fire is drawn into, followed as it changes.
 #pragma once
 
 #include <QAbstractNativeEventFilter>

@@ -1,3 +1,4 @@
+// The live events' rate, waiting times and choice of sound, gain, pitch and pan.
 #include "CrackleScheduler.h"
 
 #include <algorithm>

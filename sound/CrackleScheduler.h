@@ -1,3 +1,4 @@
+// TCrackleScheduler: when the fire's live events sound and how each one sounds.
 #pragma once
 
 #include "EventKind.h"
