@@ -21,5 +21,5 @@ signals:
 private:
     void ReadPipe();
 
-    QSocketNotifier* FNotifier = nullptr;
+    QSocketNotifier* m_notifier = nullptr;
 };

@@ -23,10 +23,10 @@ template <typename T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
 } // namespace
 
 TX11HostWindow::TX11HostWindow(TResizeEvent OnResize, TMapEvent OnMap, TGoneEvent OnGone)
-    : FOnResize(std::move(OnResize)), FOnMap(std::move(OnMap)), FOnGone(std::move(OnGone)) {}
+    : m_onResize(std::move(OnResize)), m_onMap(std::move(OnMap)), m_onGone(std::move(OnGone)) {}
 
 TX11HostWindow::~TX11HostWindow() {
-    if (FInstalled && QCoreApplication::instance() != nullptr) {
+    if (m_installed && QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->removeNativeEventFilter(this);
     }
 }
@@ -73,17 +73,17 @@ QSize TX11HostWindow::Follow(uint32_t Window) {
     if (!geometry) {
         return {};
     }
-    FWindow = Window;
-    FSize = QSize(geometry->width, geometry->height);
-    if (!FInstalled) {
+    m_window = Window;
+    m_size = QSize(geometry->width, geometry->height);
+    if (!m_installed) {
         QCoreApplication::instance()->installNativeEventFilter(this);
-        FInstalled = true;
+        m_installed = true;
     }
-    return FSize;
+    return m_size;
 }
 
 bool TX11HostWindow::nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) {
-    if (FWindow == 0 || EventType != "xcb_generic_event_t") {
+    if (m_window == 0 || EventType != "xcb_generic_event_t") {
         return false;
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(Message);
@@ -91,26 +91,26 @@ bool TX11HostWindow::nativeEventFilter(const QByteArray& EventType, void* Messag
     case XCB_CONFIGURE_NOTIFY: {
         const auto* configure = static_cast<const xcb_configure_notify_event_t*>(Message);
         const QSize size(configure->width, configure->height);
-        if (configure->window == FWindow && size != FSize) {
-            FSize = size;
-            FOnResize(size);
+        if (configure->window == m_window && size != m_size) {
+            m_size = size;
+            m_onResize(size);
         }
         break;
     }
     case XCB_MAP_NOTIFY:
-        if (static_cast<const xcb_map_notify_event_t*>(Message)->window == FWindow) {
-            FOnMap(true);
+        if (static_cast<const xcb_map_notify_event_t*>(Message)->window == m_window) {
+            m_onMap(true);
         }
         break;
     case XCB_UNMAP_NOTIFY:
-        if (static_cast<const xcb_unmap_notify_event_t*>(Message)->window == FWindow) {
-            FOnMap(false);
+        if (static_cast<const xcb_unmap_notify_event_t*>(Message)->window == m_window) {
+            m_onMap(false);
         }
         break;
     case XCB_DESTROY_NOTIFY:
-        if (static_cast<const xcb_destroy_notify_event_t*>(Message)->window == FWindow) {
-            FWindow = 0;
-            FOnGone();
+        if (static_cast<const xcb_destroy_notify_event_t*>(Message)->window == m_window) {
+            m_window = 0;
+            m_onGone();
         }
         break;
     default:
