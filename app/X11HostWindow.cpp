@@ -1,8 +1,9 @@
 // The host window's structure events asked for on the X server, and their handling.
 #include "X11HostWindow.h"
 
+#include "X11Connection.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
@@ -10,13 +11,6 @@
 #include <memory>
 
 namespace {
-
-xcb_connection_t* X11Connection() {
-    const auto* x11 = qGuiApp != nullptr
-                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                          : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
 
 template <typename T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
 

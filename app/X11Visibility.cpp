@@ -1,24 +1,14 @@
 // The X server's visibility events, asked for on one window and passed on as they arrive.
 #include "X11Visibility.h"
 
+#include "X11Connection.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <memory>
-
-namespace {
-
-xcb_connection_t* X11Connection() {
-    const auto* x11 = qGuiApp != nullptr
-                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                          : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-} // namespace
 
 TX11Visibility::TX11Visibility(TChangeEvent OnChange) : m_onChange(std::move(OnChange)) {
     if (X11Connection() != nullptr) {
