@@ -1,3 +1,4 @@
+// Parsing the command line: the options, their ranges, --help and --version.
 #include "CommandLine.h"
 
 #include "Version.h"

@@ -1,11 +1,11 @@
-// The main window's life: creation, the idle-driven frame loop, texture and quad, destruction.
+// The main window's life: its creation (with the hooks that follow its activation), the
+// idle-driven frame loop and its paint, and its destruction.
 #include "FSettings.h"
 
 #include "OpenGLControl.h"
 #include "Version.h"
 #include "X11HostWindow.h"
 
-#include <FlameTexture.h>
 #include <SessionProperties.h>
 #include <SettingsFile.h>
 
@@ -177,109 +177,4 @@ void TFormSettings::UpdateAnimation(float Seconds) {
     if (FSoundStarted && FCrackles) {
         TickCrackles(Seconds);
     }
-}
-
-void TFormSettings::MakeGLContext(QWidget* AParent) {
-    if (OpenGLControl != nullptr) {
-        ReleaseGLContext();
-    }
-    OpenGLControl = new TOpenGLControl;
-    OpenGLControl->setObjectName(QStringLiteral("OpenGLControl"));
-    OpenGLControl->SetMaxFps(FMaxFps);
-    OpenGLControl->OnPaint = [this](QObject* Sender) { OpenGLControlPaint(Sender); };
-    OpenGLControl->OnExposeChange = [this](QObject* Sender) { OpenGLControlExposeChange(Sender); };
-    // Without a parent the surface goes into another program's window, whose input stays there.
-    if (AParent == nullptr) {
-        OpenGLControl->setFlag(Qt::WindowTransparentForInput);
-        return;
-    }
-    FOpenGLContainer = QWidget::createWindowContainer(OpenGLControl, AParent);
-    FOpenGLContainer->setObjectName(QStringLiteral("OpenGLControlContainer"));
-    FOpenGLContainer->setFocusPolicy(Qt::NoFocus);
-    QPalette black = FOpenGLContainer->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    FOpenGLContainer->setPalette(black);
-    FOpenGLContainer->setAutoFillBackground(true);
-    if (auto* box = qobject_cast<QBoxLayout*>(AParent->layout())) {
-        box->insertWidget(0, FOpenGLContainer, 1);
-    }
-    OpenGLControl->OnMouseMove = [this](QObject* Sender, Qt::KeyboardModifiers Shift, int32_t X,
-                                        int32_t Y) { FormMouseMove(Sender, Shift, X, Y); };
-    OpenGLControl->OnDblClick = [this](QObject* Sender) { OnFullScreenClick(Sender); };
-}
-
-// The container owns the surface's window: deleting it takes the window and its context along.
-void TFormSettings::ReleaseGLContext() {
-    if (FOpenGLContainer != nullptr) {
-        delete FOpenGLContainer;
-    } else {
-        delete OpenGLControl;
-    }
-    FOpenGLContainer = nullptr;
-    OpenGLControl = nullptr;
-}
-
-void TFormSettings::CreateTexture(int32_t Width, int32_t Height) {
-    FTextureWidth = Width;
-    FTextureHeight = Height;
-    FPixels = std::make_unique_for_overwrite<TGLBGRA[]>(static_cast<size_t>(Width) *
-                                                        static_cast<size_t>(Height));
-    FTextureId = CreateGLTexture(Width, Height, FPixels.get());
-}
-
-// Only the pixel buffer: the OpenGL texture lives in the surface's context and goes with it when
-// the surface is destroyed after FormDestroy, so it needs no context made current at shutdown.
-void TFormSettings::FreeTexture() {
-    FPixels.reset();
-}
-
-void TFormSettings::UpdateTexture() {
-    if (!FPixels) {
-        CreateTexture(FlameTexture::Size, FlameTexture::Size);
-    }
-    FlameToPixels(*FFlame, FPixels.get(), FTextureWidth, FTextureHeight);
-    UpdateGLTexture(FTextureId, FTextureWidth, FTextureHeight, FPixels.get());
-}
-
-uint32_t TFormSettings::CreateGLTexture(int32_t Width, int32_t Height, const TGLBGRA* Pixels) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, Width, Height, 0, GL_BGRA, GL_UNSIGNED_BYTE, Pixels);
-    return name;
-}
-
-// The palette entries are finished BGRA pixels, so the upload needs no conversion.
-void TFormSettings::UpdateGLTexture(uint32_t TextureId, int32_t Width, int32_t Height,
-                                    const TGLBGRA* Pixels) {
-    glBindTexture(GL_TEXTURE_2D, TextureId);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Width, Height, GL_BGRA, GL_UNSIGNED_BYTE, Pixels);
-}
-
-// Seen on the screen the vertices run clockwise, bottom-left first, on the near plane. No matrix
-// is set, so they are device coordinates and the quad covers the whole viewport.
-void TFormSettings::Render() {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, FTextureId);
-    BlendGLRender();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(-1.0f, -1.0f, -1.0f);
-    glTexCoord2f(0.0f, FlameTexture::ShownTop);
-    glVertex3f(-1.0f, 1.0f, -1.0f);
-    glTexCoord2f(1.0f, FlameTexture::ShownTop);
-    glVertex3f(1.0f, 1.0f, -1.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(1.0f, -1.0f, -1.0f);
-    glEnd();
-}
-
-void TFormSettings::BlendGLRender() {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

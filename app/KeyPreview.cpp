@@ -7,7 +7,7 @@
 #include <QWindow>
 
 TKeyPreview::TKeyPreview(QWidget* Window, TKeyEvent OnKeyUp)
-    : QObject(Window), FWindow(Window), FOnKeyUp(std::move(OnKeyUp)) {
+    : QObject(Window), m_window(Window), m_onKeyUp(std::move(OnKeyUp)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -53,11 +53,11 @@ uint16_t TKeyPreview::VirtualKeyCode(int Key) {
 // whichever native window they arrive at.
 bool TKeyPreview::InWindow(QObject* Watched) const {
     const QWidget* modal = QApplication::activeModalWidget();
-    if (QApplication::activePopupWidget() != nullptr || (modal != nullptr && modal != FWindow)) {
+    if (QApplication::activePopupWidget() != nullptr || (modal != nullptr && modal != m_window)) {
         return false;
     }
     auto* window = qobject_cast<QWindow*>(Watched);
-    const QWindow* own = FWindow->windowHandle();
+    const QWindow* own = m_window->windowHandle();
     return window != nullptr && own != nullptr && (window == own || own->isAncestorOf(window));
 }
 
@@ -73,13 +73,13 @@ bool TKeyPreview::eventFilter(QObject* Watched, QEvent* Event) {
     const bool here = InWindow(Watched);
     if (type == QEvent::KeyPress) {
         if (here) {
-            FPressedHere.insert(key->key());
+            m_pressedHere.insert(key->key());
         } else {
-            FPressedHere.erase(key->key());
+            m_pressedHere.erase(key->key());
         }
-    } else if (here && FPressedHere.erase(key->key()) > 0) {
+    } else if (here && m_pressedHere.erase(key->key()) > 0) {
         uint16_t code = VirtualKeyCode(key->key());
-        FOnKeyUp(FWindow, code, key->modifiers());
+        m_onKeyUp(m_window, code, key->modifiers());
     }
     return false;
 }

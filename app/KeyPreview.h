@@ -39,8 +39,8 @@ protected:
 private:
     bool InWindow(QObject* Watched) const;
 
-    QWidget* FWindow;
-    TKeyEvent FOnKeyUp;
+    QWidget* m_window;
+    TKeyEvent m_onKeyUp;
     // The keys held down whose press went to this window.
-    std::set<int> FPressedHere;
+    std::set<int> m_pressedHere;
 };

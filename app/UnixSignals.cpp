@@ -1,3 +1,4 @@
+// The signal handler's pipe and its reading from the event loop.
 #include "UnixSignals.h"
 
 #include <QSocketNotifier>
@@ -26,8 +27,8 @@ TUnixSignals::TUnixSignals(QObject* Parent) : QObject(Parent) {
     if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         return;
     }
-    FNotifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, this);
-    connect(FNotifier, &QSocketNotifier::activated, this, &TUnixSignals::ReadPipe);
+    m_notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TUnixSignals::ReadPipe);
     struct sigaction action = {};
     action.sa_handler = WriteSignal;
     sigemptyset(&action.sa_mask);
@@ -38,7 +39,7 @@ TUnixSignals::TUnixSignals(QObject* Parent) : QObject(Parent) {
 }
 
 TUnixSignals::~TUnixSignals() {
-    if (FNotifier == nullptr) {
+    if (m_notifier == nullptr) {
         return;
     }
     struct sigaction action = {};
@@ -47,7 +48,7 @@ TUnixSignals::~TUnixSignals() {
     for (const int signal : kSignals) {
         sigaction(signal, &action, nullptr);
     }
-    delete FNotifier;
+    delete m_notifier;
     close(SignalPipe[0]);
     close(SignalPipe[1]);
     SignalPipe[0] = SignalPipe[1] = -1;

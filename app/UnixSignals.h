@@ -1,3 +1,4 @@
+// TUnixSignals: SIGTERM and SIGINT handed to the event loop.
 #pragma once
 
 #include <QObject>
@@ -20,5 +21,5 @@ signals:
 private:
     void ReadPipe();
 
-    QSocketNotifier* FNotifier = nullptr;
+    QSocketNotifier* m_notifier = nullptr;
 };

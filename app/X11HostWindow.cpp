@@ -1,7 +1,9 @@
+// The host window's structure events asked for on the X server, and their handling.
 #include "X11HostWindow.h"
 
+#include "X11Connection.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
@@ -10,22 +12,15 @@
 
 namespace {
 
-xcb_connection_t* X11Connection() {
-    const auto* x11 = qGuiApp != nullptr
-                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                          : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 template <typename T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
 
 } // namespace
 
 TX11HostWindow::TX11HostWindow(TResizeEvent OnResize, TMapEvent OnMap, TGoneEvent OnGone)
-    : FOnResize(std::move(OnResize)), FOnMap(std::move(OnMap)), FOnGone(std::move(OnGone)) {}
+    : m_onResize(std::move(OnResize)), m_onMap(std::move(OnMap)), m_onGone(std::move(OnGone)) {}
 
 TX11HostWindow::~TX11HostWindow() {
-    if (FInstalled && QCoreApplication::instance() != nullptr) {
+    if (m_installed && QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->removeNativeEventFilter(this);
     }
 }
@@ -72,17 +67,17 @@ QSize TX11HostWindow::Follow(uint32_t Window) {
     if (!geometry) {
         return {};
     }
-    FWindow = Window;
-    FSize = QSize(geometry->width, geometry->height);
-    if (!FInstalled) {
+    m_window = Window;
+    m_size = QSize(geometry->width, geometry->height);
+    if (!m_installed) {
         QCoreApplication::instance()->installNativeEventFilter(this);
-        FInstalled = true;
+        m_installed = true;
     }
-    return FSize;
+    return m_size;
 }
 
 bool TX11HostWindow::nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) {
-    if (FWindow == 0 || EventType != "xcb_generic_event_t") {
+    if (m_window == 0 || EventType != "xcb_generic_event_t") {
         return false;
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(Message);
@@ -90,26 +85,26 @@ bool TX11HostWindow::nativeEventFilter(const QByteArray& EventType, void* Messag
     case XCB_CONFIGURE_NOTIFY: {
         const auto* configure = static_cast<const xcb_configure_notify_event_t*>(Message);
         const QSize size(configure->width, configure->height);
-        if (configure->window == FWindow && size != FSize) {
-            FSize = size;
-            FOnResize(size);
+        if (configure->window == m_window && size != m_size) {
+            m_size = size;
+            m_onResize(size);
         }
         break;
     }
     case XCB_MAP_NOTIFY:
-        if (static_cast<const xcb_map_notify_event_t*>(Message)->window == FWindow) {
-            FOnMap(true);
+        if (static_cast<const xcb_map_notify_event_t*>(Message)->window == m_window) {
+            m_onMap(true);
         }
         break;
     case XCB_UNMAP_NOTIFY:
-        if (static_cast<const xcb_unmap_notify_event_t*>(Message)->window == FWindow) {
-            FOnMap(false);
+        if (static_cast<const xcb_unmap_notify_event_t*>(Message)->window == m_window) {
+            m_onMap(false);
         }
         break;
     case XCB_DESTROY_NOTIFY:
-        if (static_cast<const xcb_destroy_notify_event_t*>(Message)->window == FWindow) {
-            FWindow = 0;
-            FOnGone();
+        if (static_cast<const xcb_destroy_notify_event_t*>(Message)->window == m_window) {
+            m_window = 0;
+            m_onGone();
         }
         break;
     default:

@@ -1,3 +1,4 @@
+// TX11HostWindow: another program's X11 window that the fire is drawn into, followed as it changes.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -30,10 +31,10 @@ public:
     bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr* Result) override;
 
 private:
-    TResizeEvent FOnResize;
-    TMapEvent FOnMap;
-    TGoneEvent FOnGone;
-    uint32_t FWindow = 0;
-    QSize FSize;
-    bool FInstalled = false;
+    TResizeEvent m_onResize;
+    TMapEvent m_onMap;
+    TGoneEvent m_onGone;
+    uint32_t m_window = 0;
+    QSize m_size;
+    bool m_installed = false;
 };

@@ -27,7 +27,7 @@ public:
     bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr* Result) override;
 
 private:
-    TChangeEvent FOnChange;
-    uint32_t FWindow = 0;
-    bool FInstalled = false;
+    TChangeEvent m_onChange;
+    uint32_t m_window = 0;
+    bool m_installed = false;
 };

@@ -1,3 +1,4 @@
+// The frame rate, CPU use and frame-time percentile that both frame-rate benchmarks print.
 #pragma once
 
 // What both frame-rate benchmarks measure over their counted seconds, printed the same way:

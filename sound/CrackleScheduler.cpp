@@ -1,3 +1,4 @@
+// The live events' rate, waiting times and choice of sound, gain, pitch and pan.
 #include "CrackleScheduler.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ TCrackleScheduler::TCrackleScheduler(std::vector<TEventKind> kinds, std::functio
     for (size_t i = 0; i < kinds.size(); ++i) {
         m_sounds[static_cast<size_t>(kinds[i])].push_back(static_cast<int>(i));
     }
-    m_untilNext = waitingTime();
+    m_untilNext = WaitingTime();
 }
 
 double TCrackleScheduler::RateFor(double burning, double width) {
@@ -38,20 +39,20 @@ size_t TCrackleScheduler::Advance(double seconds, std::span<TCrackleEvent> due) 
     m_untilNext -= std::clamp(seconds, 0.0, kMaxStep);
     size_t count = 0;
     while (m_untilNext <= 0.0) {
-        const TCrackleEvent event = pick();
+        const TCrackleEvent event = Pick();
         if (count < due.size()) {
             due[count++] = event;
         }
-        m_untilNext += waitingTime();
+        m_untilNext += WaitingTime();
     }
     return count;
 }
 
-double TCrackleScheduler::waitingTime() {
+double TCrackleScheduler::WaitingTime() {
     return -std::log(1.0 - m_uniform()) / m_rate;
 }
 
-TCrackleEvent TCrackleScheduler::pick() {
+TCrackleEvent TCrackleScheduler::Pick() {
     double weight = 0.0;
     for (size_t kind = 0; kind < kKinds; ++kind) {
         weight += m_sounds[kind].empty() ? 0.0 : kWeights[kind];
@@ -83,6 +84,6 @@ TCrackleEvent TCrackleScheduler::pick() {
     // Gain and pitch spread on a logarithmic scale, as the ear hears them.
     event.Gain = static_cast<float>(0.3 * std::pow(1.0 / 0.3, m_uniform()));
     event.Pitch = static_cast<float>(0.84 * std::pow(1.19 / 0.84, m_uniform()));
-    event.Pan = static_cast<float>(between(-0.8, 0.8));
+    event.Pan = static_cast<float>(Between(-0.8, 0.8));
     return event;
 }

@@ -1,3 +1,4 @@
+// TCrackleScheduler: when the fire's live events sound and how each one sounds.
 #pragma once
 
 #include "EventKind.h"
@@ -47,9 +48,9 @@ public:
 private:
     static constexpr size_t kKinds = 5;
 
-    double waitingTime();
-    TCrackleEvent pick();
-    double between(double lo, double hi) { return lo + (hi - lo) * m_uniform(); }
+    double WaitingTime();
+    TCrackleEvent Pick();
+    double Between(double lo, double hi) { return lo + (hi - lo) * m_uniform(); }
 
     std::array<std::vector<int>, kKinds> m_sounds; // the bank's sounds of each kind
     std::function<double()> m_uniform;

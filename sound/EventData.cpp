@@ -1,3 +1,4 @@
+// Assembles the bank of live event sounds made at build time into the program's read-only data.
 #include "EventData.h"
 
 // Pulled into read-only data by the assembler, like the bed loop. CINDROVA_EVENTS_BIN is its

@@ -1,3 +1,4 @@
+// The bank of live event sounds made at build time and assembled into the program.
 #pragma once
 
 #include "EventKind.h"

@@ -1,3 +1,4 @@
+// The kinds of live event sound, and where one sound lies in the bank.
 #pragma once
 
 #include <cstdint>

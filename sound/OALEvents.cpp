@@ -1,3 +1,4 @@
+// Loading the event bank into OpenAL buffers, playing an event on a free voice, and freeing them.
 #include "OALEvents.h"
 
 #include "OALSound.h"

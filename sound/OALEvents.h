@@ -1,3 +1,4 @@
+// The fire's live events in OpenAL: their buffers, the voices that play them, and their gain.
 #pragma once
 
 #include "CrackleScheduler.h"

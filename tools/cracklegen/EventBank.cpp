@@ -1,3 +1,4 @@
+// The live event sounds of each kind, shaped, levelled and taken several times.
 #include "EventBank.h"
 
 #include "FireShapes.h"

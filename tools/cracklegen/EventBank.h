@@ -1,3 +1,4 @@
+// The synthesiser of the bank of live event sounds.
 #pragma once
 
 #include <cstdint>

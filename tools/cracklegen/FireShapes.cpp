@@ -1,3 +1,4 @@
+// The snap, thump and hiss shapes and their mixing into a run of samples.
 #include "FireShapes.h"
 
 #include "LoopFilter.h"

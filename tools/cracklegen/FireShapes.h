@@ -1,3 +1,4 @@
+// The basic sounds of a wood fire that the bed and the events are built from.
 #pragma once
 
 #include "LoopRandom.h"

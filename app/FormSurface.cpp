@@ -1,0 +1,47 @@
+// The drawing surface made and released: in the main window's client area, or on its own for
+// another program's window.
+#include "FSettings.h"
+
+#include "OpenGLControl.h"
+
+#include <QBoxLayout>
+
+void TFormSettings::MakeGLContext(QWidget* AParent) {
+    if (OpenGLControl != nullptr) {
+        ReleaseGLContext();
+    }
+    OpenGLControl = new TOpenGLControl;
+    OpenGLControl->setObjectName(QStringLiteral("OpenGLControl"));
+    OpenGLControl->SetMaxFps(FMaxFps);
+    OpenGLControl->OnPaint = [this](QObject* Sender) { OpenGLControlPaint(Sender); };
+    OpenGLControl->OnExposeChange = [this](QObject* Sender) { OpenGLControlExposeChange(Sender); };
+    // Without a parent the surface goes into another program's window, whose input stays there.
+    if (AParent == nullptr) {
+        OpenGLControl->setFlag(Qt::WindowTransparentForInput);
+        return;
+    }
+    FOpenGLContainer = QWidget::createWindowContainer(OpenGLControl, AParent);
+    FOpenGLContainer->setObjectName(QStringLiteral("OpenGLControlContainer"));
+    FOpenGLContainer->setFocusPolicy(Qt::NoFocus);
+    QPalette black = FOpenGLContainer->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    FOpenGLContainer->setPalette(black);
+    FOpenGLContainer->setAutoFillBackground(true);
+    if (auto* box = qobject_cast<QBoxLayout*>(AParent->layout())) {
+        box->insertWidget(0, FOpenGLContainer, 1);
+    }
+    OpenGLControl->OnMouseMove = [this](QObject* Sender, Qt::KeyboardModifiers Shift, int32_t X,
+                                        int32_t Y) { FormMouseMove(Sender, Shift, X, Y); };
+    OpenGLControl->OnDblClick = [this](QObject* Sender) { OnFullScreenClick(Sender); };
+}
+
+// The container owns the surface's window: deleting it takes the window and its context along.
+void TFormSettings::ReleaseGLContext() {
+    if (FOpenGLContainer != nullptr) {
+        delete FOpenGLContainer;
+    } else {
+        delete OpenGLControl;
+    }
+    FOpenGLContainer = nullptr;
+    OpenGLControl = nullptr;
+}
