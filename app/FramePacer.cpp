@@ -79,7 +79,7 @@ TFramePacer::TTime TFramePacer::ShowWait(TTime Now) {
 void TFramePacer::FrameShown(TTime Start, TTime Finished, TTime Swapped, TTime Shown) {
     // Only a frame that began right after the previous swap tells how long a swap waits.
     if (m_haveFrame && !m_heldBack && Start - m_lastShown <= m_refresh / 8) {
-        JudgeSwap(Shown - m_lastShown);
+        JudgeSwap(Shown - m_lastShown, Shown - Swapped);
     }
     const TTime took = Finished - Start;
     m_longestFrame = std::max(took, m_longestFrame - m_longestFrame / 32);
@@ -99,14 +99,15 @@ void TFramePacer::FrameShown(TTime Start, TTime Finished, TTime Swapped, TTime S
     m_heldBack = false;
 }
 
-// Nearly a whole refresh interval from swap to swap with nothing held back: the swap waited for
-// the display (or the frame is so slow that waiting would gain nothing). Clearly less than one:
-// it did not.
-void TFramePacer::JudgeSwap(TTime Between) {
-    if (Between * 20 >= m_refresh * 19) {
+// Nearly a whole refresh interval from swap to swap with nothing held back, most of it spent in
+// the swap: the swap waited for the display. A frame slow to draw spends its time before the
+// swap, and does not count. Clearly less than a refresh interval, or a swap that hardly waits:
+// it does not wait for the display (any more).
+void TFramePacer::JudgeSwap(TTime Between, TTime SwapTook) {
+    if (Between * 20 >= m_refresh * 19 && SwapTook * 4 >= m_refresh) {
         m_swapPaces = true;
         m_quickSwaps = 0;
-    } else if (m_swapPaces && Between * 10 < m_refresh * 9 &&
+    } else if (m_swapPaces && (Between * 10 < m_refresh * 9 || SwapTook * 8 < m_refresh) &&
                ++m_quickSwaps >= kQuickSwapsToLeave) {
         m_swapPaces = false;
         m_quickSwaps = 0;

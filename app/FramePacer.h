@@ -13,9 +13,9 @@
 //
 // Where the buffer swap itself waits for the display (vertical sync), the pacer steps aside and
 // lets the swap set the pace: waiting as well could only make a frame miss its refresh. It finds
-// that out by now and then drawing a frame without waiting and timing it: a swap that waits for
-// the display returns a whole refresh interval after the previous one, however little there was
-// to draw.
+// that out by now and then drawing a frame without waiting and timing its swap: a swap that waits
+// for the display returns a whole refresh interval after the previous one, having spent much of
+// it waiting, however little there was to draw.
 //
 // It keeps no clock: every time is handed in, on one steady clock with any epoch.
 class TFramePacer final {
@@ -28,6 +28,9 @@ public:
     void SetMaxFps(int32_t Fps);
     // How long from Now until the next frame should start; zero when it should start now.
     TTime Wait(TTime Now);
+    // Whether the frame under way is to be finished before its swap, so that the swap can be
+    // timed alone: always while the pacer sets the pace.
+    bool FinishesFrame() const { return m_interval > TTime::zero() && !m_swapPaces; }
     // Whether the frame under way, once finished, waits for its time before it is shown.
     bool HoldsFrame() const;
     // How long from Now the finished frame waits before it is shown; zero when it is not held.
@@ -45,7 +48,7 @@ private:
     static constexpr int32_t kFirstProbe = 2;
 
     void Restart();
-    void JudgeSwap(TTime Between);
+    void JudgeSwap(TTime Between, TTime SwapTook);
     bool SwapMayPace() const;
 
     TTime m_refresh = TTime(16'666'667);

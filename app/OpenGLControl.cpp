@@ -64,7 +64,7 @@ void TOpenGLControl::Invalidate() {
 // itself stands between that time and the screen, however long the drawing took.
 void TOpenGLControl::SwapBuffers() {
     const bool held = FPacer.HoldsFrame();
-    if (held) {
+    if (FPacer.FinishesFrame()) {
         glFinish();
     }
     const auto finished = SteadyNow();

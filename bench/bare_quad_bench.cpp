@@ -125,7 +125,7 @@ int main(int argc, char* argv[]) {
         glVertex3f(1.0f, -1.0f, -1.0f);
         glEnd();
         const bool held = pacer.HoldsFrame();
-        if (held) {
+        if (pacer.FinishesFrame()) {
             glFinish();
         }
         const auto finished = now();

@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // A swap that takes nearly the whole interval must not pass for one that
                     // waits for the display.
                     TPaceCase{"SlowSwap", 60.0, 60.0, -1, 1ms, 13ms, 60.0},
+                    // Nor a machine that takes nearly the whole interval to draw a frame.
+                    TPaceCase{"SlowDrawing", 60.0, 60.0, -1, 14500us, 1ms, 60.0, 500us},
                     TPaceCase{"MaxFpsBelowScreen", 60.0, 60.0, 30, 3ms, 5ms, 30.0},
                     TPaceCase{"MaxFpsAboveScreen", 60.0, 60.0, 100, 1ms, 2ms, 100.0},
                     // Frames that take from 3 to 9 ms still reach the screen evenly spaced.
