@@ -8,6 +8,9 @@ namespace {
 
 // Two seconds at 60 frames per second: a probe costs one early frame, so it is rare.
 constexpr int32_t kProbeEvery = 120;
+// What a frame's start leaves beyond the longest recent frame: the idle timer sleeps whole
+// milliseconds and may wake up a little late.
+constexpr std::chrono::nanoseconds kStartMargin = std::chrono::microseconds(2500);
 // A swap that stops waiting for the display is believed after this many quick ones in a row.
 constexpr int32_t kQuickSwapsToLeave = 3;
 
@@ -47,30 +50,48 @@ bool TFramePacer::SwapMayPace() const {
     return m_interval > TTime::zero() && m_interval <= m_refresh;
 }
 
+bool TFramePacer::HoldsFrame() const {
+    if (m_interval == TTime::zero() || !m_haveFrame) {
+        return false;
+    }
+    return !(SwapMayPace() && (m_swapPaces || m_framesToProbe == 0));
+}
+
 TFramePacer::TTime TFramePacer::Wait(TTime Now) {
-    if (m_interval == TTime::zero() || !m_haveFrame || Now >= m_due) {
+    if (!HoldsFrame()) {
         return TTime::zero();
     }
-    if (SwapMayPace() && (m_swapPaces || m_framesToProbe == 0)) {
+    const TTime lead = std::min(m_longestFrame + kStartMargin, m_interval);
+    if (Now >= m_due - lead) {
+        return TTime::zero();
+    }
+    m_heldBack = true;
+    return m_due - lead - Now;
+}
+
+TFramePacer::TTime TFramePacer::ShowWait(TTime Now) {
+    if (!HoldsFrame() || Now >= m_due) {
         return TTime::zero();
     }
     m_heldBack = true;
     return m_due - Now;
 }
 
-void TFramePacer::FrameShown(TTime Start, TTime Shown) {
+void TFramePacer::FrameShown(TTime Start, TTime Finished, TTime Swapped, TTime Shown) {
     // Only a frame that began right after the previous swap tells how long a swap waits.
     if (m_haveFrame && !m_heldBack && Start - m_lastShown <= m_refresh / 8) {
-        JudgeSwap(Shown - m_lastShown);
+        JudgeSwap(Shown - m_lastShown, Shown - Swapped);
     }
+    const TTime took = Finished - Start;
+    m_longestFrame = std::max(took, m_longestFrame - m_longestFrame / 32);
     if (m_interval > TTime::zero()) {
-        if (!m_haveFrame || m_swapPaces || Start > m_due + m_interval / 2) {
-            m_due = Start + m_interval;
+        if (!m_haveFrame || m_swapPaces || Swapped > m_due + m_interval / 2) {
+            m_due = Swapped + m_interval;
         } else {
-            // A probe drawn ahead of time takes the place of the frame that was due; frames
+            // A probe shown ahead of time takes the place of the frame that was due; frames
             // that come early for other reasons (a paint the window system asked for) do not
             // push the schedule off by more than one interval.
-            m_due = std::min(m_due + m_interval, Start + 2 * m_interval);
+            m_due = std::min(m_due + m_interval, Swapped + 2 * m_interval);
         }
     }
     m_framesToProbe = m_framesToProbe == 0 ? kProbeEvery : m_framesToProbe - 1;
@@ -79,14 +100,15 @@ void TFramePacer::FrameShown(TTime Start, TTime Shown) {
     m_heldBack = false;
 }
 
-// Nearly a whole refresh interval from swap to swap with nothing held back: the swap waited for
-// the display (or the frame is so slow that waiting would gain nothing). Clearly less than one:
-// it did not.
-void TFramePacer::JudgeSwap(TTime Between) {
-    if (Between * 20 >= m_refresh * 19) {
+// Nearly a whole refresh interval from swap to swap with nothing held back, most of it spent in
+// the swap: the swap waited for the display. A frame slow to draw spends its time before the
+// swap, and does not count. Clearly less than a refresh interval, or a swap that hardly waits:
+// it does not wait for the display (any more).
+void TFramePacer::JudgeSwap(TTime Between, TTime SwapTook) {
+    if (Between * 20 >= m_refresh * 19 && SwapTook * 4 >= m_refresh) {
         m_swapPaces = true;
         m_quickSwaps = 0;
-    } else if (m_swapPaces && Between * 10 < m_refresh * 9 &&
+    } else if (m_swapPaces && (Between * 10 < m_refresh * 9 || SwapTook * 8 < m_refresh) &&
                ++m_quickSwaps >= kQuickSwapsToLeave) {
         m_swapPaces = false;
         m_quickSwaps = 0;

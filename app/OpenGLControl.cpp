@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -60,9 +61,20 @@ void TOpenGLControl::Invalidate() {
     }
 }
 
+// A frame the pacer holds is finished first and then waits for its time, so that only the swap
+// itself stands between that time and the screen, however long the drawing took.
 void TOpenGLControl::SwapBuffers() {
+    const bool held = FPacer.HoldsFrame();
+    if (FPacer.FinishesFrame()) {
+        glFinish();
+    }
+    const auto finished = SteadyNow();
+    if (held) {
+        std::this_thread::sleep_for(FPacer.ShowWait(finished));
+    }
+    const auto swapped = SteadyNow();
     FSwap();
-    FPacer.FrameShown(FPaintStart, SteadyNow());
+    FPacer.FrameShown(FPaintStart, finished, swapped, SteadyNow());
 }
 
 std::chrono::nanoseconds TOpenGLControl::FrameWait() {

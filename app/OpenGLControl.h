@@ -46,7 +46,8 @@ public:
     void Invalidate();
     // Whether anything drawn would be seen: exposed, and not fully covered by other windows.
     bool IsSeen() const { return isExposed() && !FObscured; }
-    // Shows the back buffer; the frame is on its way to the screen when this returns.
+    // Shows the back buffer; the frame is on its way to the screen when this returns. A paced
+    // frame is finished first and waits here until its time, a few milliseconds at most.
     void SwapBuffers();
     // Whole milliseconds between the start of the previous paint and the start of the latest.
     int32_t FrameDiffTimeInMSecs() const { return FFrameDiffTime; }

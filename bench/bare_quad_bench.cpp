@@ -127,8 +127,17 @@ int main(int argc, char* argv[]) {
         glTexCoord2f(1.0f, 0.0f);
         glVertex3f(1.0f, -1.0f, -1.0f);
         glEnd();
+        const bool held = pacer.HoldsFrame();
+        if (pacer.FinishesFrame()) {
+            glFinish();
+        }
+        const auto finished = now();
+        if (held) {
+            std::this_thread::sleep_for(pacer.ShowWait(finished));
+        }
+        const auto swapped = now();
         glXSwapBuffers(display, window);
-        pacer.FrameShown(start, now());
+        pacer.FrameShown(start, finished, swapped, now());
         if (counting) {
             stats.FrameShown();
         }

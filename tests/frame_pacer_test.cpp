@@ -34,12 +34,14 @@ struct TDisplay {
 };
 
 // The program's loop around the pacer: a timer that sleeps whole milliseconds, rounded up, and
-// wakes up to a millisecond late; then the frame is drawn and swapped.
+// wakes up to a millisecond late; then the frame is drawn, in DrawCost and up to DrawJitter more,
+// held until its time if the pacer says so, and swapped.
 class TLoop {
 public:
     explicit TLoop(TFramePacer& Pacer) : m_pacer(Pacer) {}
 
     TTime DrawCost = 3ms;
+    TTime DrawJitter{};
 
     // Runs frames for Duration of simulated time; returns the times the frames were shown.
     std::vector<TTime> Run(const TDisplay& Display, TTime Duration) {
@@ -53,8 +55,15 @@ public:
                 continue;
             }
             const TTime start = m_now;
-            m_now = Display.Swap(start + DrawCost);
-            m_pacer.FrameShown(start, m_now);
+            const bool held = m_pacer.HoldsFrame();
+            m_now += DrawCost + TTime(m_jitter(m_random) % (DrawJitter.count() + 1));
+            const TTime finished = m_now;
+            if (held) {
+                m_now += m_pacer.ShowWait(m_now) + TTime(m_late(m_random) / 20);
+            }
+            const TTime swapped = m_now;
+            m_now = Display.Swap(m_now);
+            m_pacer.FrameShown(start, finished, swapped, m_now);
             shown.push_back(m_now);
             // The way back through the event loop to the next frame.
             m_now += 20us;
@@ -70,6 +79,7 @@ private:
     TTime m_now = 1000s;
     std::mt19937 m_random{13};
     std::uniform_int_distribution<int64_t> m_late{0, 1'000'000};
+    std::uniform_int_distribution<int64_t> m_jitter{0, 1'000'000'000};
 };
 
 std::vector<TTime> Intervals(const std::vector<TTime>& Shown) {
@@ -101,6 +111,7 @@ struct TPaceCase {
     TTime DrawCost;
     TTime SwapCost;
     double ExpectedFps;
+    TTime DrawJitter{};
 };
 
 void PrintTo(const TPaceCase& Case, std::ostream* Out) {
@@ -120,6 +131,7 @@ TEST_P(PacerOnAFreeRunningSwap, PresentsNoMoreFramesThanAsked) {
     }
     TLoop loop(pacer);
     loop.DrawCost = c.DrawCost;
+    loop.DrawJitter = c.DrawJitter;
     const TDisplay display{PeriodOf(c.DisplayHz), false, c.SwapCost};
     loop.Run(display, 1s);
     const std::vector<TTime> shown = loop.Run(display, 10s);
@@ -139,8 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // A swap that takes nearly the whole interval must not pass for one that
                     // waits for the display.
                     TPaceCase{"SlowSwap", 60.0, 60.0, -1, 1ms, 13ms, 60.0},
+                    // Nor a machine that takes nearly the whole interval to draw a frame.
+                    TPaceCase{"SlowDrawing", 60.0, 60.0, -1, 14500us, 1ms, 60.0, 500us},
                     TPaceCase{"MaxFpsBelowScreen", 60.0, 60.0, 30, 3ms, 5ms, 30.0},
-                    TPaceCase{"MaxFpsAboveScreen", 60.0, 60.0, 100, 1ms, 2ms, 100.0}),
+                    TPaceCase{"MaxFpsAboveScreen", 60.0, 60.0, 100, 1ms, 2ms, 100.0},
+                    // Frames that take from 3 to 9 ms still reach the screen evenly spaced.
+                    TPaceCase{"UnevenFrames", 60.0, 60.0, -1, 3ms, 1ms, 60.0, 6ms}),
     [](const testing::TestParamInfo<TPaceCase>& Info) { return std::string(Info.param.Name); });
 
 class PacerOnASwapThatWaits : public testing::TestWithParam<TPaceCase> {};
