@@ -1,5 +1,5 @@
 // The settings store: what a restore assigns, which values it takes, and what a save writes.
-#include "settings_test_support.h"
+#include "SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -194,9 +194,9 @@ const std::string TailFromYellow = YellowToVolume + "MenuMute_Checked=0\n";
 INSTANTIATE_TEST_SUITE_P(
     Files, StoreSave,
     testing::Values(
-        SaveCase{"FirstRun", std::nullopt, nullptr, FirstRunFile},
-        SaveCase{"EmptyFile", "", nullptr, FirstRunFile},
-        SaveCase{"SameAsWritten", FirstRunFile, nullptr, FirstRunFile},
+        SaveCase{"FirstRun", std::nullopt, nullptr, firstRunSettings()},
+        SaveCase{"EmptyFile", "", nullptr, firstRunSettings()},
+        SaveCase{"SameAsWritten", firstRunSettings(), nullptr, firstRunSettings()},
         SaveCase{"ChangedBeforeClose", std::nullopt,
                  [](Controls& c) {
                      c.width.position = 80;
@@ -228,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "[TApplication.FormSettings]\n; keep me\nMenuRed_Checked=0\n"
                  "UnknownKey = x \nMenuOrange_Checked=1\n" +
                      TailFromYellow + "\n[Last]\nodd line\n"},
-        SaveCase{"SectionMissing", "[Other]\nA=1", nullptr, "[Other]\nA=1\n\n" + FirstRunFile},
+        SaveCase{"SectionMissing", "[Other]\nA=1", nullptr,
+                 "[Other]\nA=1\n\n" + firstRunSettings()},
         SaveCase{"KeysInAnotherOrder",
                  Section + "MenuMute_Checked=1\nTrackBarFlameWidth_Position=60\n"
                            "MenuRed_Checked=1\n",
@@ -249,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "MenuOrange_Checked=0\nMenuRed_Checked=1\n" +
                      YellowToVolume},
         SaveCase{"OneEmptyLineBetweenSections", "[A]\n\n\n\n[B]\nx=1\n[C]", nullptr,
-                 "[A]\n\n[B]\nx=1\n\n[C]\n\n" + FirstRunFile},
+                 "[A]\n\n[B]\nx=1\n\n[C]\n\n" + firstRunSettings()},
         SaveCase{"GarbageKept", Section + "bin\x00\x01\xff\n"s + "MenuMute_Checked=1", nullptr,
                  Section + "bin\x00\x01\xff\n"s +
                      "MenuMute_Checked=1\nMenuOrange_Checked=0\nMenuRed_Checked=1\n" +
