@@ -27,20 +27,27 @@ void PrintTo(const RestoreCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class StoreRestore : public testing::TestWithParam<RestoreCase> {};
+// A home holding the case's settings file, or none, and the store restored from it.
+template <typename Case> class StoreOnFile : public testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        if (const auto& file = this->GetParam().file) {
+            writeBytes(path, *file);
+        }
+        storage.Restore();
+    }
 
-TEST_P(StoreRestore, AssignsStoredOrCurrentValues) {
-    const RestoreCase& c = GetParam();
     TempFolder home;
     const std::string path = home.file(".cindrova");
-    if (c.file) {
-        writeBytes(path, *c.file);
-    }
     Controls controls;
     TIniPropStorage storage = makeStorage(path, controls);
-    storage.Restore();
+};
+
+class StoreRestore : public StoreOnFile<RestoreCase> {};
+
+TEST_P(StoreRestore, AssignsStoredOrCurrentValues) {
     EXPECT_TRUE(storage.Restored());
-    EXPECT_EQ(controls.received, c.received);
+    EXPECT_EQ(controls.received, GetParam().received);
 }
 
 const std::vector<int32_t> DesignTime{0, 1, 0, 5, 2, 100, 100, 0};
@@ -163,18 +170,10 @@ void PrintTo(const SaveCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class StoreSave : public testing::TestWithParam<SaveCase> {};
+class StoreSave : public StoreOnFile<SaveCase> {};
 
 TEST_P(StoreSave, WritesExactBytes) {
     const SaveCase& c = GetParam();
-    TempFolder home;
-    const std::string path = home.file(".cindrova");
-    if (c.file) {
-        writeBytes(path, *c.file);
-    }
-    Controls controls;
-    TIniPropStorage storage = makeStorage(path, controls);
-    storage.Restore();
     if (c.change) {
         c.change(controls);
     }
