@@ -90,9 +90,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* Event) override;
 
 private:
-    friend class FormSettingsTest;
     friend class FormSettingsProbe;
-    friend class FullScreenTest;
 
     void BindFullScreenInput();
 

@@ -7,8 +7,7 @@
 // Usage: window_frame_bench WIDTH HEIGHT SECONDS [MAXFPS [HOST_WINDOW_ID]]
 #include "FrameStats.h"
 
-#include <FSettings.h>
-#include <OpenGLControl.h>
+#include <FormSettingsProbe.h>
 
 #include <QApplication>
 #include <QScreen>
@@ -21,8 +20,7 @@ int main(int argc, char* argv[]) {
     // The surface asks for its compatibility-profile context itself.
     QApplication application(argc, argv);
     if (argc < 4 || argc > 6) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT SECONDS [MAXFPS [HOST_WINDOW_ID]]\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s WIDTH HEIGHT SECONDS [MAXFPS [HOST_WINDOW_ID]]\n", argv[0]);
         return 2;
     }
     const QSize surface(std::atoi(argv[1]), std::atoi(argv[2]));
@@ -46,21 +44,13 @@ int main(int argc, char* argv[]) {
         window.setWindowState(Qt::WindowNoState);
         window.show();
         const QWidget* container =
-            window.findChild<QWidget*>(QStringLiteral("OpenGLControlContainer"));
+            FormSettingsProbe::control<QWidget>(window, "OpenGLControlContainer");
         window.resize(window.size() + surface - container->size());
     }
 
-    TOpenGLControl* control = nullptr;
-    for (QWindow* each : QGuiApplication::allWindows()) {
-        if (each->objectName() == QStringLiteral("OpenGLControl")) {
-            control = static_cast<TOpenGLControl*>(each);
-        }
-    }
+    TOpenGLControl* control = FormSettingsProbe::surface(window);
     TFrameStats stats;
-    control->OnPaint = [paint = control->OnPaint, &stats](QObject* Sender) {
-        paint(Sender);
-        stats.FrameShown();
-    };
+    FormSettingsProbe::watchFrames(window, [&stats] { stats.FrameShown(); });
 
     QTimer::singleShot(1000, [&] {
         if (control->size() != surface) {

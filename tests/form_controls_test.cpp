@@ -2,6 +2,8 @@
 // device: what each item and slider does to the flame, the crackle's gain and the window.
 #include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
+#include "SchemePalettes.h"
+#include "Xdotool.h"
 
 #include <FAbout.h>
 #include <WebAddresses.h>
@@ -18,34 +20,9 @@
 #include <QTest>
 #include <QUrl>
 
-#include <cstring>
 #include <memory>
 
 namespace {
-
-bool xdotool(const QStringList& arguments) {
-    QProcess tool;
-    tool.setStandardOutputFile(QProcess::nullDevice());
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished() && tool.exitStatus() == QProcess::NormalExit &&
-           tool.exitCode() == 0;
-}
-
-using TPalette = std::array<TGLBGRA, TFlame2D::PaletteSize>;
-
-bool samePalette(const TPalette& a, const TPalette& b) {
-    return std::memcmp(a.data(), b.data(), sizeof(TPalette)) == 0;
-}
-
-// The palette a fresh flame has with the given colour scheme, or as created.
-TPalette schemePalette(int32_t scheme) {
-    TFlame2D flame;
-    flame.SetTransparent(true);
-    if (scheme >= 0) {
-        flame.SelectFlameColor(scheme);
-    }
-    return flame.FPalette;
-}
 
 const char* const kPanels[] = {"GroupBoxFlameWidth", "GroupBoxFlameDecay", "GroupBoxBurningRate",
                                "GroupBoxSoundVolume"};
@@ -202,14 +179,15 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, slider);
         QFETCH(QList<int>, design);
-        auto* group = control<QGroupBox>(*m_form, qPrintable(box));
+        auto* group = FormSettingsProbe::control<QGroupBox>(*m_form, qPrintable(box));
         QVERIFY(group != nullptr);
         QCOMPARE(group->title(), caption);
         QVERIFY(!group->isVisible());
         QCOMPARE(group->maximumHeight(), 58);
         QCOMPARE(group->minimumHeight(), 58);
-        auto* bar = control<QSlider>(*group, qPrintable(slider));
+        auto* bar = FormSettingsProbe::control<QSlider>(*m_form, qPrintable(slider));
         QVERIFY(bar != nullptr);
+        QVERIFY(group->isAncestorOf(bar));
         QCOMPARE(bar->orientation(), Qt::Horizontal);
         const QList<int> actual{bar->minimum(),      bar->maximum(),    bar->value(),
                                 bar->tickInterval(), bar->singleStep(), bar->pageStep()};
@@ -238,17 +216,19 @@ private slots:
     void menuClickShowsAtMostOnePanel() {
         QFETCH(QStringList, clicks);
         QFETCH(QString, shown);
-        auto* surface = control<QWidget>(*m_form, "OpenGLControlContainer");
+        auto* surface = FormSettingsProbe::control<QWidget>(*m_form, "OpenGLControlContainer");
         const int fullHeight = surface->height();
         for (const QString& click : clicks) {
             action(qPrintable(click))->trigger();
         }
         for (const char* panel : kPanels) {
-            QCOMPARE(control<QGroupBox>(*m_form, panel)->isVisible(), shown == panel);
+            QCOMPARE(FormSettingsProbe::control<QGroupBox>(*m_form, panel)->isVisible(),
+                     shown == panel);
         }
         QTRY_COMPARE(surface->height(), shown.isEmpty() ? fullHeight : fullHeight - 58);
         if (!shown.isEmpty()) {
-            const QRect panel = control<QGroupBox>(*m_form, qPrintable(shown))->geometry();
+            const QRect panel =
+                FormSettingsProbe::control<QGroupBox>(*m_form, qPrintable(shown))->geometry();
             QCOMPARE(panel.top(), surface->geometry().bottom() + 1);
             QCOMPARE(panel.width(), surface->width());
         }
@@ -276,7 +256,7 @@ private slots:
     void slidersReachTheFlame() {
         QFETCH(QString, slider);
         QFETCH(int, position);
-        auto* bar = control<QSlider>(*m_form, qPrintable(slider));
+        auto* bar = FormSettingsProbe::control<QSlider>(*m_form, qPrintable(slider));
         // Away and back, so that every position is a real change.
         bar->setValue(position == bar->maximum() ? bar->minimum() : bar->maximum());
         bar->setValue(position);
@@ -336,7 +316,7 @@ private slots:
     void muteAndVolumeSetTheGain() {
         QFETCH(QStringList, steps);
         QFETCH(float, gain);
-        auto* volume = control<QSlider>(*m_form, "TrackBarSoundVolume");
+        auto* volume = FormSettingsProbe::control<QSlider>(*m_form, "TrackBarSoundVolume");
         for (const QString& step : steps) {
             if (step == QLatin1String("mute")) {
                 action("MenuMute")->trigger();
@@ -356,7 +336,7 @@ private slots:
 
     void inactiveWindowIsSilent() {
         QFETCH(bool, otherProgram);
-        control<QSlider>(*m_form, "TrackBarSoundVolume")->setValue(40);
+        FormSettingsProbe::control<QSlider>(*m_form, "TrackBarSoundVolume")->setValue(40);
         QCOMPARE(FormSettingsProbe::gain(*m_form), 0.4f);
 
         QWidget other;
@@ -376,7 +356,7 @@ private slots:
         }
         QTRY_VERIFY(!m_form->isActiveWindow());
         QCOMPARE(FormSettingsProbe::gain(*m_form), 0.0f);
-        QCOMPARE(control<QSlider>(*m_form, "TrackBarSoundVolume")->value(), 40);
+        QCOMPARE(FormSettingsProbe::control<QSlider>(*m_form, "TrackBarSoundVolume")->value(), 40);
 
         m_form->activateWindow();
         QVERIFY(xdotool({"windowactivate", QString::number(m_form->winId())}));
@@ -454,7 +434,7 @@ private slots:
         QFETCH(bool, menuBarShown);
         if (sliderFocused) {
             action("MenuWidth")->trigger();
-            auto* slider = control<QSlider>(*m_form, "TrackBarFlameWidth");
+            auto* slider = FormSettingsProbe::control<QSlider>(*m_form, "TrackBarFlameWidth");
             slider->setFocus();
             QTRY_VERIFY(slider->hasFocus());
         }
@@ -468,7 +448,7 @@ private slots:
 private:
     TFlame2D& flame() { return FormSettingsProbe::flame(*m_form); }
     QAction* action(const char* name) {
-        QAction* item = control<QAction>(*m_form, name);
+        QAction* item = FormSettingsProbe::control<QAction>(*m_form, name);
         if (item == nullptr) {
             qFatal("no menu item %s", name);
         }

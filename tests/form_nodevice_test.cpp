@@ -35,9 +35,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QTRY_VERIFY(paints >= 5);
 
-        control<QAction>(*form, "MenuMute")->trigger();
-        control<QAction>(*form, "MenuMute")->trigger();
-        control<QSlider>(*form, "TrackBarSoundVolume")->setValue(30);
+        FormSettingsProbe::control<QAction>(*form, "MenuMute")->trigger();
+        FormSettingsProbe::control<QAction>(*form, "MenuMute")->trigger();
+        FormSettingsProbe::control<QSlider>(*form, "TrackBarSoundVolume")->setValue(30);
         QWidget other;
         other.show();
         other.activateWindow();

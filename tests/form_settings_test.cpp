@@ -1,15 +1,13 @@
 // The main window on a real X display with Mesa: what it shows on the screen, how its frame loop
 // runs and when it rests.
-#include <FSettings.h>
-#include <OpenGLControl.h>
-
+#include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
+#include "Xdotool.h"
 
 #include <GL/gl.h>
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -50,10 +48,6 @@ int largestDeviation(const QImage& picture, QColor expected) {
     return largest;
 }
 
-bool xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
 } // namespace
 
 class FormSettingsTest : public QObject {
@@ -69,13 +63,10 @@ private slots:
         m_watch = nullptr;
         m_first = {};
         m_form = std::make_unique<TFormSettings>();
-        TOpenGLControl* control = m_form->OpenGLControl;
-        // Watch every frame right after the window has drawn and shown it.
-        control->OnPaint = [this, control, paint = control->OnPaint](QObject* Sender) {
-            paint(Sender);
+        TOpenGLControl* control = surface();
+        FormSettingsProbe::watchFrames(*m_form, [this, control] {
             if (++m_paints == 1) {
-                m_first = {presented(), control->FrameDiffTimeInMSecs(),
-                           m_form->FFlame->StepCount()};
+                m_first = {presented(), control->FrameDiffTimeInMSecs(), flame().StepCount()};
             }
             if (m_paints == m_resumeAt) {
                 m_resumeDifference = control->FrameDiffTimeInMSecs();
@@ -83,7 +74,7 @@ private slots:
             if (m_watch) {
                 m_watch();
             }
-        };
+        });
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         QTRY_VERIFY(m_paints >= 1);
@@ -107,9 +98,9 @@ private slots:
     }
 
     void fireBurnsUprightFromTheBottom() {
-        const uint64_t steps = m_form->FFlame->StepCount();
+        const uint64_t steps = flame().StepCount();
         QTest::qWait(700);
-        QVERIFY(m_form->FFlame->StepCount() > steps);
+        QVERIFY(flame().StepCount() > steps);
         const QImage picture = presented();
         const int h = picture.height();
 
@@ -186,11 +177,11 @@ private slots:
         QTRY_COMPARE(m_form->size(), size);
         // The surface takes the whole client area but its one-pixel border.
         const QRect client = m_form->centralWidget()->geometry();
-        const QSize surface = client.size() - QSize(2, 2);
-        QTRY_COMPARE(m_form->OpenGLControl->size(), surface);
+        const QSize expected = client.size() - QSize(2, 2);
+        QTRY_COMPARE(surface()->size(), expected);
         fillPalette(Qt::white);
         const QImage picture = nextPresented();
-        QCOMPARE(picture.size(), surface * m_form->OpenGLControl->devicePixelRatio());
+        QCOMPARE(picture.size(), expected * surface()->devicePixelRatio());
         QCOMPARE(largestDeviation(picture, Qt::white), 0);
     }
 
@@ -203,18 +194,17 @@ private slots:
         m_form->resize(500, 400);
         QTRY_COMPARE(m_form->size(), QSize(500, 400));
         constexpr int size = 256;
-        QCOMPARE(m_form->FTextureWidth, size);
-        QCOMPARE(m_form->FTextureHeight, size);
+        QCOMPARE(FormSettingsProbe::textureSize(*m_form), QSize(size, size));
         std::vector<TGLBGRA> ramp(size * size);
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
                 ramp[size_t(y * size + x)] = GLBGRA(y, x, 0, 255);
             }
         }
-        TOpenGLControl* control = m_form->OpenGLControl;
+        TOpenGLControl* control = surface();
         control->OnPaint = [this, control, &ramp](QObject*) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            m_form->UpdateGLTexture(m_form->FTextureId, size, size, ramp.data());
+            m_form->UpdateGLTexture(FormSettingsProbe::textureId(*m_form), size, size, ramp.data());
             m_form->Render();
             control->SwapBuffers();
             ++m_paints;
@@ -281,14 +271,14 @@ private slots:
     // carries the whole time it stood still.
     void minimizedWindowStandsStill() {
         m_form->showMinimized();
-        QTRY_VERIFY(!m_form->OpenGLControl->isExposed());
+        QTRY_VERIFY(!surface()->isExposed());
         QTest::qWait(50);
         const int paints = m_paints;
-        const uint64_t steps = m_form->FFlame->StepCount();
+        const uint64_t steps = flame().StepCount();
         QTest::qWait(600);
         QCOMPARE(m_paints, paints);
-        QCOMPARE(m_form->FFlame->StepCount(), steps);
-        QVERIFY(!m_form->FIdleTimer.isActive());
+        QCOMPARE(flame().StepCount(), steps);
+        QVERIFY(!FormSettingsProbe::idleTimer(*m_form).isActive());
 
         m_resumeAt = paints + 1;
         m_form->showNormal();
@@ -301,7 +291,8 @@ private slots:
     void framesFollowTheScreensRefreshRate() {
         smallWindow();
         int wakeUps = 0;
-        connect(&m_form->FIdleTimer, &QTimer::timeout, m_form.get(), [&] { ++wakeUps; });
+        connect(&FormSettingsProbe::idleTimer(*m_form), &QTimer::timeout, m_form.get(),
+                [&] { ++wakeUps; });
         const auto [frames, seconds] = framesDuring(1000);
         QVERIFY2(frames <= refreshRate() * seconds + 2, qPrintable(QString::number(frames)));
         QVERIFY2(wakeUps <= 6 * frames + 20,
@@ -322,9 +313,10 @@ private slots:
         m_form->SetMaxFps(0);
         std::vector<qint64> waits;
         m_watch = [&] {
-            waits.push_back(m_form->OpenGLControl->FrameWait().count());
-            QTimer::singleShot(0, m_form.get(),
-                               [&] { waits.push_back(m_form->FIdleTimer.interval()); });
+            waits.push_back(surface()->FrameWait().count());
+            QTimer::singleShot(0, m_form.get(), [&] {
+                waits.push_back(FormSettingsProbe::idleTimer(*m_form).interval());
+            });
         };
         QTRY_VERIFY(waits.size() >= 60);
         m_watch = nullptr;
@@ -335,7 +327,7 @@ private slots:
     // waiting as well could only make frames miss their refresh.
     void swapThatWaitsForTheDisplaySetsThePace() {
         smallWindow();
-        TOpenGLControl* control = m_form->OpenGLControl;
+        TOpenGLControl* control = surface();
         // A display a little faster than its screen says: the pacer's own schedule would lag.
         const std::chrono::nanoseconds period(std::llround(1e9 / (refreshRate() * 1.01)));
         const auto swap = control->SetSwapFunction({});
@@ -358,7 +350,7 @@ private slots:
     void keysOverTheFireReachTheMainWindow() {
         KeyWatcher watcher(m_form.get());
         qApp->installEventFilter(&watcher);
-        const QString window = QString::number(m_form->OpenGLControl->winId());
+        const QString window = QString::number(surface()->winId());
         QVERIFY(xdotool({"mousemove", "--window", window, "50", "50"}));
         QVERIFY(xdotool({"click", "1"}));
         QVERIFY(xdotool({"key", "Escape"}));
@@ -377,7 +369,7 @@ private:
                 auto* widget = qobject_cast<QWidget*>(watched);
                 if (widget == m_form || m_form->isAncestorOf(widget)) {
                     ++toForm;
-                } else if (watched == m_form->OpenGLControl) {
+                } else if (watched == FormSettingsProbe::surface(*m_form)) {
                     ++toSurface;
                 }
             }
@@ -396,7 +388,7 @@ private:
 
     // What the X server shows of the surface now.
     QImage presented() const {
-        TOpenGLControl* control = m_form->OpenGLControl;
+        TOpenGLControl* control = surface();
         return control->screen()->grabWindow(control->winId()).toImage();
     }
 
@@ -409,7 +401,7 @@ private:
 
     // What the screen the window is on shows per second.
     double refreshRate() const {
-        const double hz = m_form->OpenGLControl->screen()->refreshRate();
+        const double hz = surface()->screen()->refreshRate();
         return hz > 0.0 ? hz : 60.0;
     }
 
@@ -432,9 +424,12 @@ private:
     }
 
     void fillPalette(QColor colour) {
-        std::fill(m_form->FFlame->FPalette.begin(), m_form->FFlame->FPalette.end(),
+        std::fill(flame().FPalette.begin(), flame().FPalette.end(),
                   GLBGRA(colour.red(), colour.green(), colour.blue(), colour.alpha()));
     }
+
+    TOpenGLControl* surface() const { return FormSettingsProbe::surface(*m_form); }
+    TFlame2D& flame() const { return FormSettingsProbe::flame(*m_form); }
 
     std::unique_ptr<TFormSettings> m_form;
     int m_paints = 0;

@@ -2,13 +2,15 @@
 // live events start with the first frame, their level follows the volume and Mute, they fall
 // silent while the window is inactive, the fire never repeats itself, its events follow the
 // burning rate, and nothing clips.
+#include "CrackleMono.h"
 #include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
 #include "WaveCapture.h"
+#include "Xdotool.h"
 
+#include <FAbout.h>
 #include <WaveData.h>
 #include <WaveReader.h>
-#include <FAbout.h>
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -30,16 +32,6 @@ namespace {
 constexpr double kBlockSeconds = 0.01;
 // Windows on a busy machine take their time; a wait ends as soon as its condition holds.
 constexpr int kWait = 15000;
-
-// xdotool, stopped if it takes longer than a wait may.
-void xdotool(const QStringList& arguments) {
-    QProcess run;
-    run.start(QStringLiteral("xdotool"), arguments);
-    if (!run.waitForFinished(kWait)) {
-        run.kill();
-        run.waitForFinished();
-    }
-}
 
 // The capture in 10 ms blocks: true where the block carries sound, false where it is silent.
 std::vector<bool> soundingBlocks(const std::vector<float>& mono, int rate) {
@@ -91,23 +83,6 @@ double peak(const std::vector<float>& samples, size_t from = 0) {
     return loudest;
 }
 
-// The embedded loop as one channel, in full-scale units, at its own rate.
-std::vector<double> loopMono() {
-    TWaveFormat format;
-    void* data = nullptr;
-    int32_t size = 0;
-    if (!LoadWaveFromMemory(WavData, WavDataSize, format, data, size)) {
-        return {};
-    }
-    const auto* pcm = static_cast<const int16_t*>(data);
-    std::vector<double> mono(static_cast<size_t>(size) / 4);
-    for (size_t i = 0; i < mono.size(); ++i) {
-        mono[i] = (pcm[2 * i] + pcm[2 * i + 1]) / 65536.0;
-    }
-    std::free(data);
-    return mono;
-}
-
 // The loop at output frame m after it started, resampled linearly to the output rate.
 double loopAt(const std::vector<double>& loop, size_t m, int rate) {
     const double at = double(m) * 22050.0 / rate;
@@ -120,7 +95,7 @@ double loopAt(const std::vector<double>& loop, size_t m, int rate) {
 // median of the fits passes over the windows where an event sounds, as these add to the loop
 // what it does not contain.
 double loopGain(const std::vector<float>& mono, size_t first, int rate, double seconds) {
-    const std::vector<double> loop = loopMono();
+    const std::vector<double> loop = crackleMono();
     auto fit = [&](size_t onset, size_t from, size_t to, double* correlation) {
         double ce = 0.0, ee = 0.0, cc = 0.0;
         for (size_t m = from; m < to && onset + m < mono.size(); ++m) {
@@ -297,8 +272,8 @@ private slots:
         QFETCH(int, volume);
         QFETCH(bool, muted);
         QFETCH(double, level);
-        control<QSlider>(*m_form, "TrackBarSoundVolume")->setValue(volume);
-        control<QAction>(*m_form, "MenuMute")->setChecked(muted);
+        FormSettingsProbe::control<QSlider>(*m_form, "TrackBarSoundVolume")->setValue(volume);
+        FormSettingsProbe::control<QAction>(*m_form, "MenuMute")->setChecked(muted);
         showAndWaitForFrames();
         QTest::qWait(2500);
         const std::vector<float> mono = stopAndCapture();
@@ -370,7 +345,7 @@ private slots:
 
     // The slowest fire for fifteen seconds, then the fastest: the fastest crackles clearly more.
     void eventsFollowTheBurningRate() {
-        auto* rate = control<QSlider>(*m_form, "TrackBarBurningRate");
+        auto* rate = FormSettingsProbe::control<QSlider>(*m_form, "TrackBarBurningRate");
         rate->setValue(rate->minimum());
         showAndWaitForFrames();
         QTest::qWait(15000);
@@ -440,11 +415,12 @@ private slots:
             other.start(QStringLiteral("xmessage"),
                         {"-title", "another-program", QStringLiteral("another program")});
             xdotool({"search", "--sync", "--onlyvisible", "--name", "^another-program$",
-                     "windowactivate", "--sync"});
+                     "windowactivate", "--sync"},
+                    kWait);
             wentAway = QTest::qWaitFor(
                 [] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, kWait);
             whileAway = FormSettingsProbe::gain(*m_form);
-            xdotool({"windowactivate", "--sync", QString::number(AboutBox->winId())});
+            xdotool({"windowactivate", "--sync", QString::number(AboutBox->winId())}, kWait);
             cameBack = QTest::qWaitFor(
                 [] {
                     return QGuiApplication::applicationState() == Qt::ApplicationActive &&
@@ -457,7 +433,7 @@ private slots:
             other.waitForFinished();
             AboutBox->reject();
         });
-        control<QAction>(*m_form, "MenuAbout")->trigger();
+        FormSettingsProbe::control<QAction>(*m_form, "MenuAbout")->trigger();
         QCOMPARE(whileOpen, 0.0f);
         QVERIFY(wentAway);
         QCOMPARE(whileAway, 0.0f);

@@ -1,7 +1,9 @@
 // The settings file as the main window meets it: what a stored file gives the controls, the
 // flame and the crackle at start, and what closing the window writes.
+#include "FirstRunSettings.h"
 #include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
+#include "SchemePalettes.h"
 
 #include <IniDocument.h>
 #include <SessionProperties.h>
@@ -14,36 +16,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
 #include <memory>
 #include <string>
 
 namespace {
 
-using TPalette = std::array<TGLBGRA, TFlame2D::PaletteSize>;
-
-// A fresh flame's palette with the given scheme; -1 for the one it is created with.
-TPalette schemePalette(int32_t scheme) {
-    TFlame2D flame;
-    flame.SetTransparent(true);
-    if (scheme >= 0) {
-        flame.SelectFlameColor(scheme);
-    }
-    return flame.FPalette;
-}
-
-const QString kFirstRun = QStringLiteral("[TApplication.FormSettings]\n"
-                                         "MenuOrange_Checked=0\n"
-                                         "MenuRed_Checked=1\n"
-                                         "MenuYellow_Checked=0\n"
-                                         "TrackBarBurningRate_Position=5\n"
-                                         "TrackBarFlameDecay_Position=2\n"
-                                         "TrackBarFlameWidth_Position=100\n"
-                                         "TrackBarSoundVolume_Position=100\n"
-                                         "MenuMute_Checked=0\n");
-
 // The created flame's width, which no slider position gives.
 constexpr int kCreatedWidth = 254;
+
+QString firstRun() {
+    return QString::fromStdString(firstRunSettings());
+}
 
 } // namespace
 
@@ -80,7 +63,7 @@ private slots:
 
         QTest::newRow("first run") << QString() << "010" << QList<int>{5, 2, 100, 100} << false
                                    << kCreatedWidth << 3 << 1.0f;
-        QTest::newRow("design values stored") << kFirstRun << "010" << QList<int>{5, 2, 100, 100}
+        QTest::newRow("design values stored") << firstRun() << "010" << QList<int>{5, 2, 100, 100}
                                               << false << kCreatedWidth << 3 << 1.0f;
         QTest::newRow("width 75") << head + "TrackBarFlameWidth_Position=75\n"
                                   << "010" << QList<int>{5, 2, 75, 100} << false << 170 << 3
@@ -152,7 +135,7 @@ private slots:
         QCOMPARE(state, AL_PLAYING);
         QCOMPARE(gainAtStart, gain);
         const TPalette expected = schemePalette(scheme);
-        QVERIFY(std::memcmp(flame().FPalette.data(), expected.data(), sizeof(TPalette)) == 0);
+        QVERIFY(samePalette(flame().FPalette, expected));
 
         // What closing writes is what the controls hold.
         m_form->close();
@@ -167,7 +150,7 @@ private slots:
             QCOMPARE(QString::fromStdString(*value), QString::number(states[qsizetype(i)]));
         }
         if (stored.isNull()) {
-            QCOMPARE(readFile(), kFirstRun);
+            QCOMPARE(readFile(), firstRun());
         }
     }
 
@@ -207,10 +190,10 @@ private slots:
     void settingsSurviveARestart() {
         createForm();
         showForm();
-        control<QSlider>(*m_form, "TrackBarFlameWidth")->setValue(80);
-        control<QSlider>(*m_form, "TrackBarFlameDecay")->setValue(4);
-        control<QSlider>(*m_form, "TrackBarBurningRate")->setValue(9);
-        control<QSlider>(*m_form, "TrackBarSoundVolume")->setValue(25);
+        FormSettingsProbe::control<QSlider>(*m_form, "TrackBarFlameWidth")->setValue(80);
+        FormSettingsProbe::control<QSlider>(*m_form, "TrackBarFlameDecay")->setValue(4);
+        FormSettingsProbe::control<QSlider>(*m_form, "TrackBarBurningRate")->setValue(9);
+        FormSettingsProbe::control<QSlider>(*m_form, "TrackBarSoundVolume")->setValue(25);
         action("MenuYellow")->trigger();
         action("MenuMute")->trigger();
         action("MenuQuit")->trigger();
@@ -238,9 +221,9 @@ private slots:
         createForm();
         showForm();
         m_form->close();
-        QCOMPARE(readFile(), kFirstRun);
+        QCOMPARE(readFile(), firstRun());
         writeFile("[Elsewhere]\n");
-        control<QSlider>(*m_form, "TrackBarFlameWidth")->setValue(60);
+        FormSettingsProbe::control<QSlider>(*m_form, "TrackBarFlameWidth")->setValue(60);
         m_form->show();
         m_form->close();
         m_form.reset();
@@ -251,7 +234,7 @@ private slots:
     void systemQuitSaves() {
         createForm();
         showForm();
-        control<QSlider>(*m_form, "TrackBarFlameWidth")->setValue(90);
+        FormSettingsProbe::control<QSlider>(*m_form, "TrackBarFlameWidth")->setValue(90);
         // Quit acts only on a running event loop.
         QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
         QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
@@ -283,14 +266,14 @@ private:
     }
 
     TFlame2D& flame() { return FormSettingsProbe::flame(*m_form); }
-    QAction* action(const char* name) { return control<QAction>(*m_form, name); }
+    QAction* action(const char* name) { return FormSettingsProbe::control<QAction>(*m_form, name); }
 
     // A table row's control, found by its component name as the window's child.
     QAction* storedAction(const TSessionProperty& row) {
-        return control<QAction>(*m_form, std::string(row.Component).c_str());
+        return FormSettingsProbe::control<QAction>(*m_form, std::string(row.Component).c_str());
     }
     QSlider* storedSlider(const TSessionProperty& row) {
-        return control<QSlider>(*m_form, std::string(row.Component).c_str());
+        return FormSettingsProbe::control<QSlider>(*m_form, std::string(row.Component).c_str());
     }
     int storedState(const TSessionProperty& row) {
         if (row.Property == "Checked") {
@@ -311,7 +294,7 @@ private:
         QList<int> result;
         for (const char* name : {"TrackBarBurningRate", "TrackBarFlameDecay", "TrackBarFlameWidth",
                                  "TrackBarSoundVolume"}) {
-            result << control<QSlider>(*m_form, name)->value();
+            result << FormSettingsProbe::control<QSlider>(*m_form, name)->value();
         }
         return result;
     }

@@ -3,11 +3,11 @@
 // manager makes of each mode, the pointer's countdown, and the frame loop resting while another
 // window covers the fire.
 #include <FAbout.h>
-#include <FSettings.h>
-#include <OpenGLControl.h>
 
+#include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
 #include "PointerImage.h"
+#include "Xdotool.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,10 +24,6 @@
 #include <vector>
 
 namespace {
-
-bool xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
 
 // The window manager's view of a window's state.
 QString netWmState(WId window) {
@@ -81,14 +77,13 @@ private slots:
         m_resumeAt = -1;
         m_form = std::make_unique<TFormSettings>();
         // A menu bar with a menu in it takes room, which full screen has to give to the fire.
-        m_form->MainMenu->addMenu(QStringLiteral("Fire"));
-        TOpenGLControl* control = m_form->OpenGLControl;
-        control->OnPaint = [this, control, paint = control->OnPaint](QObject* Sender) {
-            paint(Sender);
+        menuBar()->addMenu(QStringLiteral("Fire"));
+        TOpenGLControl* control = FormSettingsProbe::surface(*m_form);
+        FormSettingsProbe::watchFrames(*m_form, [this, control] {
             if (++m_paints == m_resumeAt) {
                 m_resumeDifference = control->FrameDiffTimeInMSecs();
             }
-        };
+        });
         m_form->show();
         // The window manager gives a new window the focus; asking for it as well costs nothing
         // and spares a wait on a busy machine.
@@ -161,10 +156,11 @@ private slots:
                 QTest::simulateEvent(window, true, key, mods, QString(), true);
                 break;
             case Input::MenuItem:
-                m_form->MenuFullScreen->trigger();
+                action("MenuFullScreen")->trigger();
                 break;
             case Input::XDoubleClick: {
-                const QString surface = QString::number(m_form->OpenGLControl->winId());
+                const QString surface =
+                    QString::number(FormSettingsProbe::surface(*m_form)->winId());
                 QVERIFY(xdotool({"mousemove", "--window", surface, "60", "60"}));
                 QVERIFY(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
                 break;
@@ -176,16 +172,16 @@ private slots:
         if (!toggles) {
             QTest::qWait(300);
             QCOMPARE(toggles_.count, 0);
-            QVERIFY(!m_form->FFullScreen);
+            QVERIFY(!inFullScreen());
             verifyFramed();
             QVERIFY(m_form->windowState() & Qt::WindowMaximized);
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(m_form->FFullScreen, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(inFullScreen(), kWait);
         verifyFullScreen();
         QCOMPARE(toggles_.count, 1);
         give();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->FFullScreen, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!inFullScreen(), kWait);
         verifyWindowed();
         QCOMPARE(toggles_.count, 2);
     }
@@ -208,16 +204,16 @@ private slots:
             focusSliderInItsPanel();
         } else if (focus == "menu bar") {
             QVERIFY(xdotool({"key", "alt"}));
-            QTRY_VERIFY_WITH_TIMEOUT(m_form->MainMenu->hasFocus(), kWait);
+            QTRY_VERIFY_WITH_TIMEOUT(menuBar()->hasFocus(), kWait);
             QVERIFY(xdotool({"key", "Down"}));
             QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, kWait);
             QVERIFY(xdotool({"key", "Escape"}));
             QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == nullptr, kWait);
             QTest::qWait(300);
             QCOMPARE(toggles.count, 0);
-            QVERIFY(m_form->MainMenu->hasFocus());
+            QVERIFY(menuBar()->hasFocus());
         } else if (focus == "fire") {
-            const QString surface = QString::number(m_form->OpenGLControl->winId());
+            const QString surface = QString::number(FormSettingsProbe::surface(*m_form)->winId());
             QVERIFY(xdotool({"mousemove", "--window", surface, "60", "60"}));
             QVERIFY(xdotool({"click", "1"}));
             QTest::qWait(300);
@@ -227,15 +223,15 @@ private slots:
             }
             QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == nullptr, kWait);
         }
-        QVERIFY(!m_form->FFullScreen);
+        QVERIFY(!inFullScreen());
         QCOMPARE(toggles.count, 0);
 
         QVERIFY(xdotool({"key", "Escape"}));
-        QTRY_VERIFY_WITH_TIMEOUT(m_form->FFullScreen, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(inFullScreen(), kWait);
         verifyFullScreen();
         QCOMPARE(toggles.count, 1);
         QVERIFY(xdotool({"key", "F11"}));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->FFullScreen, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!inFullScreen(), kWait);
         verifyWindowed();
         QCOMPARE(toggles.count, 2);
     }
@@ -272,7 +268,7 @@ private slots:
             }
             AboutBox->reject();
         });
-        m_form->MenuAbout->trigger();
+        action("MenuAbout")->trigger();
         QVERIFY(active);
         QVERIFY(staysOpen);
         QCOMPARE(togglesInside, 0);
@@ -281,11 +277,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWait);
         QTest::qWait(300);
         QCOMPARE(toggles.count, 0);
-        QVERIFY(!m_form->FFullScreen);
+        QVERIFY(!inFullScreen());
         verifyFramed();
 
         QVERIFY(xdotool({"key", "Escape"}));
-        QTRY_VERIFY_WITH_TIMEOUT(m_form->FFullScreen, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(inFullScreen(), kWait);
         QCOMPARE(toggles.count, 1);
         delete AboutBox;
         AboutBox = nullptr;
@@ -301,19 +297,19 @@ private slots:
 
     void enteringFullScreenHidesThePanel() {
         QFETCH(bool, fromMenu);
-        m_form->MenuWidth->trigger();
-        QVERIFY(m_form->GroupBoxFlameWidth->isVisible());
+        action("MenuWidth")->trigger();
+        QVERIFY(FormSettingsProbe::control<QGroupBox>(*m_form, "GroupBoxFlameWidth")->isVisible());
         if (fromMenu) {
-            m_form->MenuFullScreen->trigger();
+            action("MenuFullScreen")->trigger();
         } else {
             QTest::keyClick(m_form->windowHandle(), Qt::Key_Escape);
         }
-        QVERIFY(m_form->FFullScreen);
-        QVERIFY(!m_form->GroupBoxFlameWidth->isVisible());
+        QVERIFY(inFullScreen());
+        QVERIFY(!FormSettingsProbe::control<QGroupBox>(*m_form, "GroupBoxFlameWidth")->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(m_form->windowState() & Qt::WindowFullScreen, kWait);
         m_form->SetFullScreen(false);
         QTRY_VERIFY_WITH_TIMEOUT(!(m_form->windowState() & Qt::WindowFullScreen), kWait);
-        QVERIFY(!m_form->GroupBoxFlameWidth->isVisible());
+        QVERIFY(!FormSettingsProbe::control<QGroupBox>(*m_form, "GroupBoxFlameWidth")->isVisible());
     }
 
     void settingTheCurrentModeChangesNothing_data() {
@@ -331,14 +327,14 @@ private slots:
 
         EventCounter counter;
         m_form->installEventFilter(&counter);
-        m_form->MainMenu->installEventFilter(&counter);
+        menuBar()->installEventFilter(&counter);
         m_form->SetFullScreen(fullScreen);
         QTest::qWait(300);
         QCOMPARE(counter.changes, 0);
-        QCOMPARE(m_form->FFullScreen, fullScreen);
+        QCOMPARE(inFullScreen(), fullScreen);
         QCOMPARE(m_form->windowState(), state);
         QCOMPARE(m_form->geometry(), geometry);
-        QCOMPARE(m_form->MainMenu->isVisible(), !fullScreen);
+        QCOMPARE(menuBar()->isVisible(), !fullScreen);
     }
 
     // The pointer's countdown, driven as the frames and the mouse drive it, from a given start.
@@ -401,20 +397,20 @@ private slots:
         if (startHidden) {
             QGuiApplication::setOverrideCursor(Qt::BlankCursor);
         }
-        m_form->FCursorCountdown = startCountdown;
+        FormSettingsProbe::cursorCountdown(*m_form) = startCountdown;
         // No event is handled until the end of the row, so the window's own frames stay out.
-        const bool fullScreen = m_form->FFullScreen;
+        const bool fullScreen = inFullScreen();
         for (const CursorStep& step : steps) {
-            m_form->FFullScreen = step.fullScreen;
+            inFullScreen() = step.fullScreen;
             if (step.frame) {
-                m_form->HideCursor(m_form->FFullScreen, step.seconds);
+                m_form->HideCursor(inFullScreen(), step.seconds);
             } else {
                 m_form->FormMouseMove(m_form.get(), Qt::NoModifier, 10, 10);
             }
         }
-        m_form->FFullScreen = fullScreen;
+        inFullScreen() = fullScreen;
         QCOMPARE(screenCursorHidden(), endHidden);
-        QCOMPARE(m_form->FCursorCountdown, endCountdown);
+        QCOMPARE(FormSettingsProbe::cursorCountdown(*m_form), endCountdown);
         // The pointer was set only on a change: at most one hidden pointer is on the stack.
         QCOMPARE(clearOverrideCursors(), endHidden ? 1 : 0);
     }
@@ -423,25 +419,25 @@ private slots:
     // the next movement of the mouse over the fire or the window, and shown in windowed mode.
     void pointerHidesOnTheScreen() {
         QVERIFY(xdotool({"mousemove", "400", "300"}));
-        QTRY_VERIFY_WITH_TIMEOUT(pointerVisible(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(pointerImage() == PointerImage::Visible, kWait);
         QElapsedTimer clock;
         clock.start();
         m_form->SetFullScreen(true);
         verifyFullScreen();
-        QVERIFY(pointerVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!pointerVisible(), 10000);
+        QVERIFY(pointerImage() == PointerImage::Visible);
+        QTRY_VERIFY_WITH_TIMEOUT(pointerImage() == PointerImage::Hidden, 10000);
         QVERIFY2(clock.elapsed() >= 4800, qPrintable(QString::number(clock.elapsed())));
 
         QVERIFY(xdotool({"mousemove_relative", "7", "5"}));
-        QTRY_VERIFY_WITH_TIMEOUT(pointerVisible(), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(!pointerVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pointerImage() == PointerImage::Visible, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(pointerImage() == PointerImage::Hidden, 10000);
         // The window's own one-pixel edge around the fire passes movements on too.
         QVERIFY(xdotool({"mousemove", "0", "0"}));
-        QTRY_VERIFY_WITH_TIMEOUT(pointerVisible(), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(!pointerVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pointerImage() == PointerImage::Visible, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(pointerImage() == PointerImage::Hidden, 10000);
 
         m_form->SetFullScreen(false);
-        QTRY_VERIFY_WITH_TIMEOUT(pointerVisible(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(pointerImage() == PointerImage::Visible, kWait);
     }
 
     // Without a compositing window manager a covered window still counts as exposed; the X
@@ -454,7 +450,7 @@ private slots:
 
     void coveredWindowStandsStill() {
         QFETCH(bool, managed);
-        TOpenGLControl* control = m_form->OpenGLControl;
+        TOpenGLControl* control = FormSettingsProbe::surface(*m_form);
         QWidget cover(nullptr, managed ? Qt::Window
                                        : Qt::Window | Qt::X11BypassWindowManagerHint |
                                              Qt::FramelessWindowHint);
@@ -466,12 +462,12 @@ private slots:
         }
         QVERIFY(QTest::qWaitForWindowExposed(&cover));
         QTRY_VERIFY_WITH_TIMEOUT(!control->IsSeen(), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->FIdleTimer.isActive(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!FormSettingsProbe::idleTimer(*m_form).isActive(), kWait);
         const int paints = m_paints;
-        const uint64_t steps = m_form->FFlame->StepCount();
+        const uint64_t steps = FormSettingsProbe::flame(*m_form).StepCount();
         QTest::qWait(600);
         QCOMPARE(m_paints, paints);
-        QCOMPARE(m_form->FFlame->StepCount(), steps);
+        QCOMPARE(FormSettingsProbe::flame(*m_form).StepCount(), steps);
 
         m_resumeAt = paints + 1;
         cover.hide();
@@ -494,11 +490,14 @@ private:
 
     // Flame > Width... opens the panel; a click on its slider gives the slider the focus.
     void focusSliderInItsPanel() {
-        m_form->MenuWidth->trigger();
-        QSlider* slider = m_form->TrackBarFlameWidth;
-        QTRY_VERIFY_WITH_TIMEOUT(slider->isVisible() && m_form->GroupBoxFlameWidth->isVisible(),
-                                 kWait);
-        QVERIFY(m_form->GroupBoxFlameWidth->isAncestorOf(slider));
+        action("MenuWidth")->trigger();
+        QSlider* slider = FormSettingsProbe::control<QSlider>(*m_form, "TrackBarFlameWidth");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            slider->isVisible() &&
+                FormSettingsProbe::control<QGroupBox>(*m_form, "GroupBoxFlameWidth")->isVisible(),
+            kWait);
+        QVERIFY(FormSettingsProbe::control<QGroupBox>(*m_form, "GroupBoxFlameWidth")
+                    ->isAncestorOf(slider));
         const QPoint centre = slider->mapTo(m_form.get(), slider->rect().center());
         const QString window = QString::number(m_form->winId());
         QVERIFY(xdotool({"mousemove", "--window", window, QString::number(centre.x()),
@@ -534,9 +533,10 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(m_form->windowState() & Qt::WindowFullScreen, kWait);
         QTRY_COMPARE_WITH_TIMEOUT(m_form->geometry(), screen, kWait);
         QTRY_COMPARE_WITH_TIMEOUT(m_form->frameGeometry(), screen, kWait);
-        QVERIFY(!m_form->MainMenu->isVisible());
+        QVERIFY(!menuBar()->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(m_form->centralWidget()->geometry(), m_form->rect(), kWait);
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->OpenGLControl->width(), screen.width() - 2, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(FormSettingsProbe::surface(*m_form)->width(), screen.width() - 2,
+                                  kWait);
         QCOMPARE(m_form->palette().color(QPalette::Window), QColor(Qt::black));
         verifyDrawing();
     }
@@ -555,10 +555,10 @@ private:
         QVERIFY(!netWmState(m_form->winId()).contains("_NET_WM_STATE_FULLSCREEN"));
         QVERIFY(!(m_form->windowState() & Qt::WindowFullScreen));
         QTRY_VERIFY_WITH_TIMEOUT(m_form->frameGeometry() != m_form->geometry(), kWait);
-        QVERIFY(m_form->MainMenu->isVisible());
-        QVERIFY(m_form->MainMenu->height() > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_form->centralWidget()->geometry().top() >= m_form->MainMenu->height(), kWait);
+        QVERIFY(menuBar()->isVisible());
+        QVERIFY(menuBar()->height() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->centralWidget()->geometry().top() >= menuBar()->height(),
+                                 kWait);
         QCOMPARE(m_form->palette().color(QPalette::Window),
                  QApplication::palette(m_form.get()).color(QPalette::Window));
         verifyDrawing();
@@ -568,6 +568,10 @@ private:
         const int paints = m_paints;
         QTRY_VERIFY_WITH_TIMEOUT(m_paints > paints + 2, kWait);
     }
+
+    QMenuBar* menuBar() { return FormSettingsProbe::menuBar(*m_form); }
+    QAction* action(const char* name) { return FormSettingsProbe::control<QAction>(*m_form, name); }
+    bool& inFullScreen() { return FormSettingsProbe::fullScreen(*m_form); }
 
     std::unique_ptr<TFormSettings> m_form;
     int m_paints = 0;

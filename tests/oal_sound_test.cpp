@@ -1,4 +1,5 @@
 // The crackle as OpenAL plays it: loading, the loop, the gain and the format choice.
+#include "CrackleMono.h"
 #include "WaveCapture.h"
 
 #include <OALEvents.h>
@@ -54,21 +55,6 @@ private:
     fs::path m_dir;
     fs::path m_capture;
 };
-
-// The embedded crackle as one channel, in full-scale units, at its own rate.
-std::vector<double> crackleMono() {
-    TWaveFormat format;
-    void* data = nullptr;
-    int32_t size = 0;
-    EXPECT_TRUE(LoadWaveFromMemory(WavData, WavDataSize, format, data, size));
-    const auto* pcm = static_cast<const int16_t*>(data);
-    std::vector<double> mono(static_cast<size_t>(size) / 4);
-    for (size_t i = 0; i < mono.size(); ++i) {
-        mono[i] = (pcm[2 * i] + pcm[2 * i + 1]) / 65536.0;
-    }
-    std::free(data);
-    return mono;
-}
 
 // What the loop should sound like at output frame m after it started, resampled linearly to the
 // output rate and wrapped around the end.
@@ -191,6 +177,7 @@ TEST(OALSound, ARefusedFileLeavesTheSoundSilent) {
 
 TEST(OALSound, LevelFollowsTheGain) {
     const std::vector<double> loop = crackleMono();
+    ASSERT_FALSE(loop.empty()) << "the embedded crackle cannot be read";
     double unity = 0.0;
     for (const float gain : {1.0f, 0.5f, 0.01f}) {
         SCOPED_TRACE(gain);
@@ -223,6 +210,7 @@ TEST(OALSound, LevelFollowsTheGain) {
 
 TEST(OALSound, LoopsWithoutGapOrRestart) {
     const std::vector<double> loop = crackleMono();
+    ASSERT_FALSE(loop.empty()) << "the embedded crackle cannot be read";
     const WaveCapture capture = playFor(1.0f, std::chrono::milliseconds(10800));
     const std::vector<float> mono = capture.mono();
     const size_t onset = findOnset(mono, loop, capture.rate);

@@ -3,8 +3,8 @@
 #include <OpenGLControl.h>
 
 #include "GLDriverPin.h"
+#include "Xdotool.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -22,10 +22,6 @@ namespace {
 void paintNow(TOpenGLControl& control) {
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(&control, &request);
-}
-
-bool xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The settings store: what a restore assigns, which values it takes, and what a save writes.
-#include "settings_test_support.h"
+#include "SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +27,27 @@ void PrintTo(const RestoreCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class StoreRestore : public testing::TestWithParam<RestoreCase> {};
+// A home holding the case's settings file, or none, and the store restored from it.
+template <typename Case> class StoreOnFile : public testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        if (const auto& file = this->GetParam().file) {
+            writeBytes(path, *file);
+        }
+        storage.Restore();
+    }
 
-TEST_P(StoreRestore, AssignsStoredOrCurrentValues) {
-    const RestoreCase& c = GetParam();
     TempFolder home;
     const std::string path = home.file(".cindrova");
-    if (c.file) {
-        writeBytes(path, *c.file);
-    }
     Controls controls;
     TIniPropStorage storage = makeStorage(path, controls);
-    storage.Restore();
+};
+
+class StoreRestore : public StoreOnFile<RestoreCase> {};
+
+TEST_P(StoreRestore, AssignsStoredOrCurrentValues) {
     EXPECT_TRUE(storage.Restored());
-    EXPECT_EQ(controls.received, c.received);
+    EXPECT_EQ(controls.received, GetParam().received);
 }
 
 const std::vector<int32_t> DesignTime{0, 1, 0, 5, 2, 100, 100, 0};
@@ -163,18 +170,10 @@ void PrintTo(const SaveCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class StoreSave : public testing::TestWithParam<SaveCase> {};
+class StoreSave : public StoreOnFile<SaveCase> {};
 
 TEST_P(StoreSave, WritesExactBytes) {
     const SaveCase& c = GetParam();
-    TempFolder home;
-    const std::string path = home.file(".cindrova");
-    if (c.file) {
-        writeBytes(path, *c.file);
-    }
-    Controls controls;
-    TIniPropStorage storage = makeStorage(path, controls);
-    storage.Restore();
     if (c.change) {
         c.change(controls);
     }
@@ -194,9 +193,9 @@ const std::string TailFromYellow = YellowToVolume + "MenuMute_Checked=0\n";
 INSTANTIATE_TEST_SUITE_P(
     Files, StoreSave,
     testing::Values(
-        SaveCase{"FirstRun", std::nullopt, nullptr, FirstRunFile},
-        SaveCase{"EmptyFile", "", nullptr, FirstRunFile},
-        SaveCase{"SameAsWritten", FirstRunFile, nullptr, FirstRunFile},
+        SaveCase{"FirstRun", std::nullopt, nullptr, firstRunSettings()},
+        SaveCase{"EmptyFile", "", nullptr, firstRunSettings()},
+        SaveCase{"SameAsWritten", firstRunSettings(), nullptr, firstRunSettings()},
         SaveCase{"ChangedBeforeClose", std::nullopt,
                  [](Controls& c) {
                      c.width.position = 80;
@@ -228,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "[TApplication.FormSettings]\n; keep me\nMenuRed_Checked=0\n"
                  "UnknownKey = x \nMenuOrange_Checked=1\n" +
                      TailFromYellow + "\n[Last]\nodd line\n"},
-        SaveCase{"SectionMissing", "[Other]\nA=1", nullptr, "[Other]\nA=1\n\n" + FirstRunFile},
+        SaveCase{"SectionMissing", "[Other]\nA=1", nullptr,
+                 "[Other]\nA=1\n\n" + firstRunSettings()},
         SaveCase{"KeysInAnotherOrder",
                  Section + "MenuMute_Checked=1\nTrackBarFlameWidth_Position=60\n"
                            "MenuRed_Checked=1\n",
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "MenuOrange_Checked=0\nMenuRed_Checked=1\n" +
                      YellowToVolume},
         SaveCase{"OneEmptyLineBetweenSections", "[A]\n\n\n\n[B]\nx=1\n[C]", nullptr,
-                 "[A]\n\n[B]\nx=1\n\n[C]\n\n" + FirstRunFile},
+                 "[A]\n\n[B]\nx=1\n\n[C]\n\n" + firstRunSettings()},
         SaveCase{"GarbageKept", Section + "bin\x00\x01\xff\n"s + "MenuMute_Checked=1", nullptr,
                  Section + "bin\x00\x01\xff\n"s +
                      "MenuMute_Checked=1\nMenuOrange_Checked=0\nMenuRed_Checked=1\n" +

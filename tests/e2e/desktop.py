@@ -19,6 +19,16 @@ def xdotool(*args):
     return run("xdotool", *args)
 
 
+def wait_for(condition, timeout):
+    """True as soon as condition holds, polled until timeout seconds have passed."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.1)
+    return condition()
+
+
 class Checks:
     """Collects named checks and prints the closing 'N passed, N failed' line."""
 

@@ -10,7 +10,7 @@ import sys
 import tempfile
 import time
 
-from desktop import Checks, region_mean, run, screenshot
+from desktop import Checks, region_mean, run, screenshot, wait_for
 
 exe = sys.argv[1]
 checks = Checks()
@@ -55,15 +55,6 @@ def hack_pids():
             except OSError:
                 pass
     return pids
-
-
-def wait_for(condition, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return condition()
 
 
 saver = subprocess.Popen(as_user + ["xscreensaver", "--no-splash"], env=env,

@@ -1,5 +1,6 @@
 """End-to-end: a user starts the program, watches and listens, goes full screen and back, quits,
-and starts it again with stored settings. Usage: user_session.py CINDROVA CURSOR_PROBE"""
+and starts it again with stored settings. Usage: user_session.py CINDROVA CURSOR_PROBE FIRST_RUN,
+where FIRST_RUN is the settings file a first run leaves."""
 
 import os
 import sys
@@ -7,9 +8,11 @@ import tempfile
 import time
 
 from desktop import (Checks, Program, flame_hue, read_capture, region_mean, rms, run, screenshot,
-                     xdotool)
+                     wait_for, xdotool)
 
 exe, probe = sys.argv[1], sys.argv[2]
+with open(sys.argv[3]) as f:
+    expected = f.read()
 checks = Checks()
 shots = tempfile.mkdtemp(prefix="cindrova-shots-")
 
@@ -20,15 +23,6 @@ def pointer():
 
 def fullscreen(program):
     return "_NET_WM_STATE_FULLSCREEN" in program.wm_state()
-
-
-def wait_for(condition, timeout):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if condition():
-            return True
-        time.sleep(0.1)
-    return condition()
 
 
 def flame_colour(program, name):
@@ -107,10 +101,6 @@ try:
     checks.check("Ctrl+Q ends the program with status 0", status == 0, f"status {status}")
     settings = first.settings_file()
     content = open(settings).read() if os.path.exists(settings) else ""
-    expected = ("[TApplication.FormSettings]\nMenuOrange_Checked=0\nMenuRed_Checked=1\n"
-                "MenuYellow_Checked=0\nTrackBarBurningRate_Position=5\n"
-                "TrackBarFlameDecay_Position=2\nTrackBarFlameWidth_Position=100\n"
-                "TrackBarSoundVolume_Position=100\nMenuMute_Checked=0\n")
     checks.check("the nine-line settings file is left", content == expected, repr(content))
 finally:
     first.close()

@@ -1,6 +1,8 @@
 // What the settings tests share: a temporary folder, file helpers, stand-in controls, first run.
 #pragma once
 
+#include "FirstRunSettings.h"
+
 #include <IniPropStorage.h>
 #include <SessionProperties.h>
 
@@ -136,16 +138,6 @@ struct Controls {
         return result;
     }
 };
-
-inline const std::string FirstRunFile = "[TApplication.FormSettings]\n"
-                                        "MenuOrange_Checked=0\n"
-                                        "MenuRed_Checked=1\n"
-                                        "MenuYellow_Checked=0\n"
-                                        "TrackBarBurningRate_Position=5\n"
-                                        "TrackBarFlameDecay_Position=2\n"
-                                        "TrackBarFlameWidth_Position=100\n"
-                                        "TrackBarSoundVolume_Position=100\n"
-                                        "MenuMute_Checked=0\n";
 
 inline TIniPropStorage makeStorage(const std::string& path, Controls& controls) {
     return TIniPropStorage(path, std::string(FormSettingsSection), controls.properties());

@@ -1,0 +1,59 @@
+// The tests' one way into the main window: its insides, and its controls by object name.
+#pragma once
+
+#include "FrameWatch.h"
+
+#include <FSettings.h>
+#include <OpenGLControl.h>
+
+#include <AL/al.h>
+
+#include <QLatin1String>
+#include <QSize>
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+class FormSettingsProbe {
+public:
+    // A menu item, panel or slider, found by the object name the window gives it.
+    template <typename T> static T* control(TFormSettings& form, const char* name) {
+        return form.findChild<T*>(QLatin1String(name));
+    }
+
+    // The window's own menu bar, also while full screen has taken it off the window.
+    static QMenuBar* menuBar(TFormSettings& form) { return form.MainMenu; }
+    static TFlame2D& flame(TFormSettings& form) { return *form.FFlame; }
+    static const TOALSound& sound(TFormSettings& form) { return form.FSound; }
+    static TOpenGLControl* surface(TFormSettings& form) { return form.OpenGLControl; }
+    // The idle hook's timer, running while the frame loop does.
+    static QTimer& idleTimer(TFormSettings& form) { return form.FIdleTimer; }
+    static uint32_t textureId(TFormSettings& form) { return form.FTextureId; }
+    static QSize textureSize(TFormSettings& form) {
+        return {form.FTextureWidth, form.FTextureHeight};
+    }
+    // Whether the window thinks it is in full screen; tests set it to drive the pointer's code.
+    static bool& fullScreen(TFormSettings& form) { return form.FFullScreen; }
+    // Seconds left until the pointer hides.
+    static float& cursorCountdown(TFormSettings& form) { return form.FCursorCountdown; }
+
+    // The crackle source's gain as OpenAL holds it.
+    static float gain(TFormSettings& form) {
+        float value = -1.0f;
+        alGetSourcef(form.FSound.Source, AL_GAIN, &value);
+        return value;
+    }
+
+    // How far into the recording the crackle source is, in seconds.
+    static float playedSeconds(TFormSettings& form) {
+        float value = -1.0f;
+        alGetSourcef(form.FSound.Source, AL_SEC_OFFSET, &value);
+        return value;
+    }
+
+    // Runs watch right after every frame the window has drawn and shown.
+    static void watchFrames(TFormSettings& form, std::function<void()> watch) {
+        ::watchFrames(*form.OpenGLControl, std::move(watch));
+    }
+};
