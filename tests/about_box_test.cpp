@@ -17,8 +17,8 @@
 namespace {
 
 // Runs `whileOpen` once the box's modal loop is running, then presses OK; answers whether that
-// happened. A box that is still open two seconds later is closed by force, so a fault fails the
-// test instead of hanging it.
+// happened. A box that is still open ten seconds later is closed by force, so a fault fails the
+// test instead of hanging it; a busy machine may take seconds to show the first window.
 bool showAndClose(TAboutBox& box, const QString& product, const QString& version,
                   const QString& comments, const std::function<void()>& whileOpen) {
     bool ran = false;
@@ -28,7 +28,7 @@ bool showAndClose(TAboutBox& box, const QString& product, const QString& version
         whileOpen();
         box.ButtonOk->click();
     });
-    QTimer::singleShot(2000, &box, [&box] { box.reject(); });
+    QTimer::singleShot(10000, &box, [&box] { box.reject(); });
     box.Show(product, version, comments);
     return ran && !box.isVisible();
 }
@@ -253,7 +253,7 @@ void AboutBoxTest::enterClosesThroughOk() {
         QTest::keyClick(focus, Qt::Key_Return);
         pressed = true;
     });
-    QTimer::singleShot(2000, &box, [&box] { box.reject(); });
+    QTimer::singleShot(10000, &box, [&box] { box.reject(); });
     box.Show(QStringLiteral("Cindrova"), QStringLiteral("1.0"), QString());
 
     QVERIFY(pressed);
