@@ -106,6 +106,18 @@ def top_level_windows():
     return run("xdotool", "search", "--onlyvisible", "--name", "Cindrova", check=False)
 
 
+def wait_window(hack):
+    """The program's own window once it shows and has settled, or "" if it never shows."""
+    for _ in range(100):
+        found = run("xdotool", "search", "--onlyvisible", "--pid", str(hack.proc.pid), "--name",
+                    "^Cindrova$", check=False)
+        if found:
+            time.sleep(1.0)
+            return found.splitlines()[0]
+        time.sleep(0.2)
+    return ""
+
+
 def cli(*args, env_extra=None, timeout=10):
     env = dict(os.environ, **(env_extra or {}))
     return subprocess.run([exe, *args], env=env, capture_output=True, text=True, timeout=timeout)
@@ -248,15 +260,8 @@ finally:
 # as Quit does, saving the settings.
 own = Hack("--fullscreen")
 try:
-    window = ""
-    for _ in range(100):
-        window = run("xdotool", "search", "--onlyvisible", "--pid", str(own.proc.pid), "--name",
-                     "^Cindrova$", check=False)
-        if window:
-            break
-        time.sleep(0.2)
-    time.sleep(1.0)
-    state = run("xprop", "-id", window.splitlines()[0], "_NET_WM_STATE", check=False) if window else ""
+    window = wait_window(own)
+    state = run("xprop", "-id", window, "_NET_WM_STATE", check=False) if window else ""
     checks.check("--fullscreen starts in full screen", "_NET_WM_STATE_FULLSCREEN" in state, state)
     seconds, status = own.stop(signal.SIGTERM)
     checks.check("SIGTERM closes the window with status 0", status == 0, f"status {status}")
@@ -264,5 +269,29 @@ try:
                  and "MenuRed_Checked=1" in open(own.settings).read())
 finally:
     own.close()
+
+# A logout while the About box is open, reached through the menu bar from the keyboard: the box's
+# own event loop ends too, and the window closes as Quit does.
+boxed = Hack()
+try:
+    window = wait_window(boxed)
+    if window:
+        run("xdotool", "windowactivate", "--sync", window, check=False)
+        for key in ("alt", "Left", "Down", "Up", "Return"):
+            run("xdotool", "key", "--clearmodifiers", key)
+            time.sleep(0.3)
+    box = ""
+    for _ in range(50):
+        box = run("xdotool", "search", "--onlyvisible", "--name", "^About Cindrova", check=False)
+        if box:
+            break
+        time.sleep(0.2)
+    checks.check("Help > About... opens the About box", bool(box))
+    seconds, status = boxed.stop(signal.SIGTERM)
+    checks.check("SIGTERM with the About box open ends the program with status 0", status == 0,
+                 f"status {status}")
+    checks.check("and saves the settings", os.path.exists(boxed.settings))
+finally:
+    boxed.close()
 
 sys.exit(checks.finish())
