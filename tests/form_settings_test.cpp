@@ -5,6 +5,7 @@
 #include "Xdotool.h"
 
 #include <GL/gl.h>
+#include <X11Connection.h>
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -172,9 +174,7 @@ private slots:
 
     void pictureFillsAnySurface() {
         QFETCH(QSize, size);
-        m_form->showNormal();
-        m_form->resize(size);
-        QTRY_COMPARE(m_form->size(), size);
+        normalWindow(size);
         // The surface takes the whole client area but its one-pixel border.
         const QRect client = m_form->centralWidget()->geometry();
         const QSize expected = client.size() - QSize(2, 2);
@@ -190,9 +190,9 @@ private slots:
     // one, the left and right edges blend with each other. A texture whose red counts its rows
     // from the bottom and whose green counts its columns shows where each texel lands.
     void pictureShowsTheLowerPartOfTheWrappedTexture() {
-        m_form->showNormal();
-        m_form->resize(500, 400);
-        QTRY_COMPARE(m_form->size(), QSize(500, 400));
+        normalWindow(QSize(500, 400));
+        const QRect client = m_form->centralWidget()->geometry();
+        QTRY_COMPARE(surface()->size(), client.size() - QSize(2, 2));
         constexpr int size = 256;
         QCOMPARE(FormSettingsProbe::textureSize(*m_form), QSize(size, size));
         std::vector<TGLBGRA> ramp(size * size);
@@ -211,6 +211,7 @@ private slots:
         };
         const QImage picture = nextPresented();
         control->OnPaint = [this](QObject*) { ++m_paints; };
+        QCOMPARE(picture.size(), surface()->size() * surface()->devicePixelRatio());
 
         // Linear filtering between the two texels around texture coordinate c (0 to 1), wrapping.
         const auto filtered = [](double c) {
@@ -407,10 +408,35 @@ private:
 
     // A small window, whose frames take a software renderer little time.
     void smallWindow() {
-        m_form->showNormal();
-        m_form->resize(400, 300);
-        QTRY_COMPARE(m_form->size(), QSize(400, 300));
+        normalWindow(QSize(400, 300));
         QTest::qWait(200);
+    }
+
+    // The window in its normal state at Size, as the X server has it. Qt records a new state or
+    // size at once, but the window manager applies it later: a busy one may still be taking the
+    // window out of maximized, to its normal 800 x 633, after Qt already reports Size, and it
+    // drops a size asked for while the window was maximized. So the size is asked for until the
+    // server has it.
+    void normalWindow(QSize Size) {
+        m_form->showNormal();
+        const auto serverSize = [this] {
+            xcb_connection_t* connection = X11Connection();
+            const auto window = static_cast<xcb_window_t>(m_form->winId());
+            xcb_get_geometry_reply_t* reply =
+                xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+            const QSize size = reply != nullptr ? QSize(reply->width, reply->height) : QSize();
+            std::free(reply);
+            return size;
+        };
+        m_form->resize(Size);
+        for (int second = 0; second < 20; ++second) {
+            if (QTest::qWaitFor([&] { return serverSize() == Size; }, 1000)) {
+                break;
+            }
+            m_form->resize(Size);
+        }
+        QCOMPARE(serverSize(), Size);
+        QTRY_COMPARE(m_form->size(), Size);
     }
 
     // The frames shown while the event loop runs for about Milliseconds, and how many seconds it
