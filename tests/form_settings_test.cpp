@@ -414,9 +414,9 @@ private:
 
     // The window in its normal state at Size, as the X server has it. Qt records a new state or
     // size at once, but the window manager applies it later: a busy one may still be taking the
-    // window out of maximized, to its normal 800 x 633, after Qt already reports Size, and it
-    // drops a size asked for while the window was maximized. So the size is asked for until the
-    // server has it.
+    // window out of maximized, to its normal 800 x 633, after Qt already reports Size, and a size
+    // asked for while the window was still maximized may be lost. So the size is asked for again
+    // until the server has it.
     void normalWindow(QSize Size) {
         m_form->showNormal();
         const auto serverSize = [this] {
