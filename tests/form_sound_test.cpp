@@ -343,27 +343,30 @@ private slots:
         QVERIFY2(loudest < kMinusOneDb, qPrintable(QString::number(loudest)));
     }
 
-    // The slowest fire for fifteen seconds, then the fastest: the fastest crackles clearly more.
+    // The slowest fire for twenty-five seconds, then the fastest for fifteen: the slowest still
+    // crackles, and the fastest crackles clearly more. Few events sound at the slowest rate, and
+    // one event may be heard as one onset or several (a burst), so its count over thirteen
+    // seconds ranged from 3 to 23 in runs of a correct program: it is counted over twenty-three.
     void eventsFollowTheBurningRate() {
         auto* rate = FormSettingsProbe::control<QSlider>(*m_form, "TrackBarBurningRate");
         rate->setValue(rate->minimum());
         showAndWaitForFrames();
-        QTest::qWait(15000);
+        QTest::qWait(25000);
         const double changed = m_clock.elapsed() / 1000.0;
         rate->setValue(rate->maximum());
         QTest::qWait(15000);
         const std::vector<float> mono = stopAndCapture();
         const size_t onset = firstSound(mono);
         const double at = changed - double(onset) / m_rate; // seconds after the first sound
-        QVERIFY(at > 14.0);
+        QVERIFY(at > 24.0);
         const std::vector<double> onsets = eventOnsets(mono, onset, m_rate);
-        const double slow = ratePerSecond(onsets, at - 13.0, at);
+        const double slow = ratePerSecond(onsets, at - 23.0, at);
         const double fast = ratePerSecond(onsets, at + 1.0, at + 14.0);
         const double loudest = peak(m_samples);
         qInfo("events heard: %.2f/s at the lowest burning rate, %.2f/s at the highest; peak "
               "%.1f dBFS",
               slow, fast, 20.0 * std::log10(loudest));
-        QVERIFY2(slow > 0.3 && fast > 2.0 * slow,
+        QVERIFY2(slow * 23.0 >= 3.0 && fast > 2.0 * slow,
                  qPrintable(QStringLiteral("%1/s against %2/s").arg(fast).arg(slow)));
         QVERIFY2(loudest < kMinusOneDb, qPrintable(QString::number(loudest)));
     }
