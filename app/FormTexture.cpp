@@ -2,6 +2,7 @@
 // textured quad that draws it.
 #include "FSettings.h"
 
+#include <FlameQuad.h>
 #include <FlameTexture.h>
 
 #include <GL/gl.h>
@@ -48,22 +49,11 @@ void TFormSettings::UpdateGLTexture(uint32_t TextureId, int32_t Width, int32_t H
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Width, Height, GL_BGRA, GL_UNSIGNED_BYTE, Pixels);
 }
 
-// Seen on the screen the vertices run clockwise, bottom-left first, on the near plane. No matrix
-// is set, so they are device coordinates and the quad covers the whole viewport.
 void TFormSettings::Render() {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, FTextureId);
     BlendGLRender();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(-1.0f, -1.0f, -1.0f);
-    glTexCoord2f(0.0f, FlameTexture::ShownTop);
-    glVertex3f(-1.0f, 1.0f, -1.0f);
-    glTexCoord2f(1.0f, FlameTexture::ShownTop);
-    glVertex3f(1.0f, 1.0f, -1.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(1.0f, -1.0f, -1.0f);
-    glEnd();
+    DrawFlameQuad();
 }
 
 void TFormSettings::BlendGLRender() {

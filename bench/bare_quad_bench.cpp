@@ -6,6 +6,7 @@
 // Usage: bare_quad_bench WIDTH HEIGHT SECONDS [RATE]
 #include "FrameStats.h"
 
+#include <FlameQuad.h>
 #include <FlameTexture.h>
 #include <FramePacer.h>
 
@@ -117,16 +118,7 @@ int main(int argc, char* argv[]) {
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex3f(-1.0f, -1.0f, -1.0f);
-        glTexCoord2f(0.0f, FlameTexture::ShownTop);
-        glVertex3f(-1.0f, 1.0f, -1.0f);
-        glTexCoord2f(1.0f, FlameTexture::ShownTop);
-        glVertex3f(1.0f, 1.0f, -1.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex3f(1.0f, -1.0f, -1.0f);
-        glEnd();
+        DrawFlameQuad();
         const bool held = pacer.HoldsFrame();
         if (pacer.FinishesFrame()) {
             glFinish();
