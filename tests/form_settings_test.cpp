@@ -223,35 +223,33 @@ private slots:
         };
         const int w = picture.width();
         const int h = picture.height();
-        double worstRow = 0.0;
-        QString rowReport;
-        for (int row = 0; row < h; ++row) {
-            const double t = 0.7 * (h - row - 0.5) / h;
-            const double shown = qRed(picture.pixel(w / 2, row));
-            const double off = std::abs(shown - filtered(t));
-            if (off > worstRow) {
-                worstRow = off;
-                rowReport = QStringLiteral("row %1: red %2, expected %3")
-                                .arg(row)
-                                .arg(shown)
-                                .arg(filtered(t));
+        // The largest difference from the filtered ramp along a line of count pixels, and where.
+        const auto worst = [&](int count, const auto& shownAt, const auto& coordinateAt,
+                               const char* line, const char* channel) {
+            double largest = 0.0;
+            QString report;
+            for (int i = 0; i < count; ++i) {
+                const double shown = shownAt(i);
+                const double expected = filtered(coordinateAt(i));
+                if (std::abs(shown - expected) > largest) {
+                    largest = std::abs(shown - expected);
+                    report = QStringLiteral("%1 %2: %3 %4, expected %5")
+                                 .arg(QLatin1String(line))
+                                 .arg(i)
+                                 .arg(QLatin1String(channel))
+                                 .arg(shown)
+                                 .arg(expected);
+                }
             }
-        }
+            return std::pair{largest, report};
+        };
+        const auto [worstRow, rowReport] = worst(
+            h, [&](int row) { return double(qRed(picture.pixel(w / 2, row))); },
+            [&](int row) { return 0.7 * (h - row - 0.5) / h; }, "row", "red");
         QVERIFY2(worstRow <= 2.0, qPrintable(rowReport));
-        double worstColumn = 0.0;
-        QString columnReport;
-        for (int column = 0; column < w; ++column) {
-            const double s = (column + 0.5) / w;
-            const double shown = qGreen(picture.pixel(column, h / 2));
-            const double off = std::abs(shown - filtered(s));
-            if (off > worstColumn) {
-                worstColumn = off;
-                columnReport = QStringLiteral("column %1: green %2, expected %3")
-                                   .arg(column)
-                                   .arg(shown)
-                                   .arg(filtered(s));
-            }
-        }
+        const auto [worstColumn, columnReport] = worst(
+            w, [&](int column) { return double(qGreen(picture.pixel(column, h / 2))); },
+            [&](int column) { return (column + 0.5) / w; }, "column", "green");
         QVERIFY2(worstColumn <= 2.0, qPrintable(columnReport));
     }
 
