@@ -1,5 +1,8 @@
 """End-to-end: the program drawing into a window of another program, as a screen saver does, and
-its command line as a shell user meets it. Usage: hack_mode.py CINDROVA HOST_WINDOW"""
+its command line as a shell user meets it.
+Usage: hack_mode.py CINDROVA HOST_WINDOW [--sanitized]
+  --sanitized: a sanitizer build, whose own teardown at exit can take seconds; the prompt end after
+  a signal is judged on the release build only, here the program must just end cleanly."""
 
 import os
 import signal
@@ -11,6 +14,8 @@ import time
 from desktop import Checks, flame_hue, read_capture, region_mean, rms, run, screenshot
 
 exe, host_exe = sys.argv[1], sys.argv[2]
+# How soon a signal must end the program.
+PROMPT = 10.0 if "--sanitized" in sys.argv[3:] else 0.5
 checks = Checks()
 shots = tempfile.mkdtemp(prefix="cindrova-shots-")
 HOST_X, HOST_Y = 100, 80
@@ -180,8 +185,8 @@ try:
 
     seconds, status = hack.stop(signal.SIGTERM)
     print(f"exit after SIGTERM: {seconds:.3f} s" if seconds is not None else "no exit", flush=True)
-    checks.check("SIGTERM ends it cleanly within half a second",
-                 status == 0 and seconds < 0.5, f"status {status}, {seconds} s")
+    checks.check(f"SIGTERM ends it cleanly within {PROMPT} s",
+                 status == 0 and seconds < PROMPT, f"status {status}, {seconds} s")
     checks.check("no settings file is written", not os.path.exists(hack.settings))
     checks.check("silent without --sound: the sound device is not even opened",
                  not os.path.exists(hack.wav))
@@ -197,8 +202,8 @@ try:
     time.sleep(3.0)
     _, _, _, yellow_hue = picture(host, "stored.png")
     seconds, status = stored.stop(signal.SIGINT)
-    checks.check("SIGINT ends it cleanly within half a second",
-                 status == 0 and seconds < 0.5, f"status {status}, {seconds} s")
+    checks.check(f"SIGINT ends it cleanly within {PROMPT} s",
+                 status == 0 and seconds < PROMPT, f"status {status}, {seconds} s")
 finally:
     stored.close()
 overridden = Hack("--window-id", hex(host.id), "--color", "red", "--sound", stored=STORED)

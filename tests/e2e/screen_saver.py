@@ -1,7 +1,9 @@
 """End-to-end: the program as a hack of the real xscreensaver. A private ~/.xscreensaver selects
 it, xscreensaver-command blanks the screen and ends the saver again. xscreensaver refuses to run
 hacks as root, so as root it runs as nobody, with a copy of the program that user can reach.
-Usage: screen_saver.py CINDROVA"""
+Usage: screen_saver.py CINDROVA [--sanitized]
+  --sanitized: a sanitizer build, whose own teardown at exit can take seconds; the prompt end is
+  judged on the release build only, here the hack must just be gone."""
 
 import os
 import shutil
@@ -13,6 +15,8 @@ import time
 from desktop import Checks, region_mean, run, screenshot, wait_for
 
 exe = sys.argv[1]
+# How soon -deactivate must end the hack.
+PROMPT = 10.0 if "--sanitized" in sys.argv[2:] else 1.0
 checks = Checks()
 NOBODY = 65534
 
@@ -77,10 +81,10 @@ try:
     pids = hack_pids()
     result = command("-deactivate")
     start = time.monotonic()
-    gone = wait_for(lambda: not any(pid in hack_pids() for pid in pids), 5)
+    gone = wait_for(lambda: not any(pid in hack_pids() for pid in pids), PROMPT + 4.0)
     seconds = time.monotonic() - start
     print(f"hack gone {seconds:.3f} s after -deactivate", flush=True)
-    checks.check("-deactivate ends the hack within a second", gone and seconds < 1.0,
+    checks.check(f"-deactivate ends the hack within {PROMPT} s", gone and seconds < PROMPT,
                  f"{seconds:.3f} s")
     checks.check("the hack wrote no settings file", not os.path.exists(os.path.join(home, ".cindrova")))
 finally:
