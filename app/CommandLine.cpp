@@ -29,6 +29,8 @@ constexpr TIntegerOption kIntegerOptions[] = {
 const QStringList kColors{QStringLiteral("red"), QStringLiteral("orange"),
                           QStringLiteral("yellow")};
 
+const QStringList kRenderers{QStringLiteral("auto"), QStringLiteral("gl"), QStringLiteral("cpu")};
+
 TCommandLineExit Refuse(const QString& Program, const QString& Why) {
     return {2, Program + QStringLiteral(": ") + Why + QStringLiteral(" (see --help)\n")};
 }
@@ -102,8 +104,13 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
         QStringLiteral("max-fps"),
         QStringLiteral("Draw at most <n> frames a second; 0 draws as fast as possible."),
         QStringLiteral("n"));
-    parser.addOptions(
-        {help, version, fullScreen, windowId, root, sound, color, width, decay, rate, maxFps});
+    const QCommandLineOption renderer(
+        QStringLiteral("renderer"),
+        QStringLiteral("Draw with gl (OpenGL), cpu (the processor), or auto: the processor where "
+                       "OpenGL runs in software, OpenGL elsewhere (the default)."),
+        QStringLiteral("name"));
+    parser.addOptions({help, version, fullScreen, windowId, root, sound, color, width, decay, rate,
+                       maxFps, renderer});
 
     if (!parser.parse(Arguments)) {
         return Refuse(program, parser.errorText());
@@ -160,6 +167,14 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
                                        .arg(parser.value(color)));
         }
         result.Color = static_cast<int32_t>(index);
+    }
+    if (parser.isSet(renderer)) {
+        const qsizetype index = kRenderers.indexOf(parser.value(renderer).toLower());
+        if (index < 0) {
+            return Refuse(program, QStringLiteral("--renderer takes gl, cpu or auto, not '%1'.")
+                                       .arg(parser.value(renderer)));
+        }
+        result.Renderer = static_cast<TRenderer>(index);
     }
     for (const TIntegerOption& option : kIntegerOptions) {
         const QString name = QLatin1String(option.Name);

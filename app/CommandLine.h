@@ -8,6 +8,10 @@
 #include <optional>
 #include <variant>
 
+// How the fire reaches the screen: with OpenGL, with the CPU, or with the CPU only where OpenGL
+// itself runs in software.
+enum class TRenderer { Auto, GL, Cpu };
+
 // What the command line asks for. Without options every field keeps its default and the program
 // opens its window as it always has.
 struct TCommandLine {
@@ -25,6 +29,7 @@ struct TCommandLine {
     std::optional<int32_t> Rate;
     // Frames per second at most; 0 leaves the frames unpaced.
     std::optional<int32_t> MaxFps;
+    TRenderer Renderer = TRenderer::Auto;
 
     // The fire is drawn into a window that belongs to someone else.
     bool HackMode() const { return WindowId.has_value() || RootWindow; }

@@ -152,13 +152,15 @@ void TFormSettings::SetMaxFps(int32_t Fps) {
     }
 }
 
+// The quad is all there is to draw, so the surface has no depth buffer to clear or test.
 void TFormSettings::OpenGLControlPaint(QObject*) {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    // The quad faces away from the viewer; culling front faces is what lets it be drawn.
-    glCullFace(GL_FRONT);
-    glEnable(GL_CULL_FACE);
+    if (!OpenGLControl->DrawsWithCpu()) {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // The quad faces away from the viewer; culling front faces is what lets it be drawn.
+        glCullFace(GL_FRONT);
+        glEnable(GL_CULL_FACE);
+    }
     const auto dt = static_cast<float>(OpenGLControl->FrameDiffTimeInMSecs() / 1000.0);
     UpdateAnimation(dt);
     Render();

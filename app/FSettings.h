@@ -5,6 +5,7 @@
 
 #include <CrackleScheduler.h>
 #include <FlameClasses.h>
+#include <FlameScaler.h>
 #include <IniPropStorage.h>
 #include <OALEvents.h>
 #include <OALSound.h>
@@ -51,7 +52,7 @@ public:
     uint32_t CreateGLTexture(int32_t Width, int32_t Height, const TGLBGRA* Pixels);
     void UpdateGLTexture(uint32_t TextureId, int32_t Width, int32_t Height, const TGLBGRA* Pixels);
     void Render();
-    void BlendGLRender();
+    void BlendGLRender(bool Enable);
 
     void UpdateSoundVolume();
     void TickCrackles(float Seconds);
@@ -95,6 +96,7 @@ private:
     void BindFullScreenInput();
 
     void ApplicationIdle();
+    void RenderPicture(int32_t LitRows);
     void OpenGLControlExposeChange(QObject* Sender);
     void BuildMainMenu();
     void BuildTrackBars();
@@ -144,6 +146,12 @@ private:
     std::unique_ptr<TGLBGRA[]> FPixels;
     int32_t FTextureWidth = 0;
     int32_t FTextureHeight = 0;
+    // The flame's palette premultiplied by alpha, which the pixel buffer is mapped through.
+    std::array<TGLBGRA, TFlame2D::PaletteSize> FShownPalette{};
+    // Drawing with the processor: the scaler, and how many picture rows from the bottom the
+    // previous frame drew.
+    TFlameScaler FScaler;
+    int32_t FPictureRows = 0;
     TOpenGLControl* OpenGLControl = nullptr;
     bool FFullScreen = false;
     // Seconds left until the pointer hides in full screen; 0 while no countdown runs.

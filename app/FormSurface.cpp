@@ -10,7 +10,7 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
     if (OpenGLControl != nullptr) {
         ReleaseGLContext();
     }
-    OpenGLControl = new TOpenGLControl;
+    OpenGLControl = new TOpenGLControl(FOptions.Renderer);
     OpenGLControl->setObjectName(QStringLiteral("OpenGLControl"));
     OpenGLControl->SetMaxFps(FMaxFps);
     OpenGLControl->OnPaint = [this](QObject* Sender) { OpenGLControlPaint(Sender); };

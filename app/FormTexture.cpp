@@ -1,9 +1,14 @@
 // The fire's texture: its pixel buffer and OpenGL texture, their update every frame, and the
-// textured quad that draws it.
+// textured quad that draws it, or the picture the processor scales from it.
 #include "FSettings.h"
 
+#include "OpenGLControl.h"
+
 #include <FlameQuad.h>
+#include <FlameScaler.h>
 #include <FlameTexture.h>
+
+#include <algorithm>
 
 #include <GL/gl.h>
 
@@ -12,7 +17,9 @@ void TFormSettings::CreateTexture(int32_t Width, int32_t Height) {
     FTextureHeight = Height;
     FPixels = std::make_unique_for_overwrite<TGLBGRA[]>(static_cast<size_t>(Width) *
                                                         static_cast<size_t>(Height));
-    FTextureId = CreateGLTexture(Width, Height, FPixels.get());
+    if (!OpenGLControl->DrawsWithCpu()) {
+        FTextureId = CreateGLTexture(Width, Height, FPixels.get());
+    }
 }
 
 // Only the pixel buffer: the OpenGL texture lives in the surface's context and goes with it when
@@ -25,8 +32,12 @@ void TFormSettings::UpdateTexture() {
     if (!FPixels) {
         CreateTexture(FlameTexture::Size, FlameTexture::Size);
     }
-    FlameToPixels(*FFlame, FPixels.get(), FTextureWidth, FTextureHeight);
-    UpdateGLTexture(FTextureId, FTextureWidth, FTextureHeight, FPixels.get());
+    // Premultiplied colours show over black as blended ones do, with no blending to pay for.
+    PremultiplyPalette(FFlame->FPalette, FShownPalette);
+    FlameToPixels(*FFlame, FShownPalette.data(), FPixels.get(), FTextureWidth, FTextureHeight);
+    if (!OpenGLControl->DrawsWithCpu()) {
+        UpdateGLTexture(FTextureId, FTextureWidth, FTextureHeight, FPixels.get());
+    }
 }
 
 uint32_t TFormSettings::CreateGLTexture(int32_t Width, int32_t Height, const TGLBGRA* Pixels) {
@@ -49,14 +60,48 @@ void TFormSettings::UpdateGLTexture(uint32_t TextureId, int32_t Width, int32_t H
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Width, Height, GL_BGRA, GL_UNSIGNED_BYTE, Pixels);
 }
 
+// Only the rows the flame reaches are drawn; above them the cleared frame stays black.
 void TFormSettings::Render() {
+    const int32_t lit = FlameTexture::LitRows(FPixels.get());
+    if (OpenGLControl->DrawsWithCpu()) {
+        RenderPicture(lit);
+        return;
+    }
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, FTextureId);
-    BlendGLRender();
-    DrawFlameQuad();
+    BlendGLRender(false);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int32_t rows = FlameTexture::PictureRowsReached(lit, viewport[3]);
+    if (rows > 0) {
+        DrawFlameQuad(static_cast<float>(rows) / static_cast<float>(viewport[3]));
+    }
 }
 
-void TFormSettings::BlendGLRender() {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+void TFormSettings::BlendGLRender(bool Enable) {
+    if (Enable) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+// The picture keeps the previous frame: the rows the flame reaches are scaled anew, the rows it
+// has left since go black, and only those are presented.
+void TFormSettings::RenderPicture(int32_t LitRows) {
+    const TRasterFrame frame = OpenGLControl->RasterFrame();
+    if (frame.Pixels == nullptr) {
+        return;
+    }
+    if (frame.Fresh) {
+        FPictureRows = 0;
+    }
+    const int32_t rows = FlameTexture::PictureRowsReached(LitRows, frame.Height);
+    FScaler.Scale(FPixels.get(), frame.Pixels, frame.Stride, frame.Width, frame.Height, rows);
+    for (int32_t y = frame.Height - FPictureRows; y < frame.Height - rows; ++y) {
+        std::fill_n(frame.Pixels + std::ptrdiff_t{y} * frame.Stride, frame.Width, 0u);
+    }
+    OpenGLControl->SetChangedTop(frame.Fresh ? 0 : frame.Height - std::max(rows, FPictureRows));
+    FPictureRows = rows;
 }

@@ -1,6 +1,8 @@
 // The drawing surface: its context, its paints and their timing, and its mouse events.
 #include "OpenGLControl.h"
 
+#include "RendererChoice.h"
+
 #include <QExposeEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -29,21 +31,34 @@ std::chrono::nanoseconds SteadyNow() {
 
 } // namespace
 
-TOpenGLControl::TOpenGLControl()
+TOpenGLControl::TOpenGLControl(TRenderer Renderer)
     : FTick(SteadyMilliseconds), FVisibility([this](bool Obscured) {
           FObscured = Obscured;
           SeenChange();
       }) {
-    setSurfaceType(QSurface::OpenGLSurface);
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    if (format.depthBufferSize() < 1) {
-        format.setDepthBufferSize(24);
+    const TRendererChoice choice = ChooseRenderer(Renderer);
+    FCpu = choice.Cpu;
+    FGLRenderer = choice.GLRenderer;
+    if (FCpu) {
+        setSurfaceType(QSurface::RasterSurface);
+        FSwap = [this] {
+            if (FPresenter) {
+                FPresenter->Present(FExposed ? 0 : FChangedTop);
+                FExposed = false;
+            }
+        };
+    } else {
+        // The quad is the only thing drawn: no depth or stencil buffer to fill or clear.
+        setSurfaceType(QSurface::OpenGLSurface);
+        QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+        format.setRenderableType(QSurfaceFormat::OpenGL);
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+        format.setDepthBufferSize(0);
+        format.setStencilBufferSize(0);
+        setFormat(format);
+        FSwap = [this] { FContext->swapBuffers(this); };
     }
-    setFormat(format);
-    FSwap = [this] { FContext->swapBuffers(this); };
     connect(this, &QWindow::screenChanged, this, &TOpenGLControl::FollowScreen);
     FollowScreen(screen());
 }
@@ -65,7 +80,7 @@ void TOpenGLControl::Invalidate() {
 // itself stands between that time and the screen, however long the drawing took.
 void TOpenGLControl::SwapBuffers() {
     const bool held = FPacer.HoldsFrame();
-    if (FPacer.FinishesFrame()) {
+    if (!FCpu && FPacer.FinishesFrame()) {
         glFinish();
     }
     const auto finished = SteadyNow();
@@ -133,6 +148,7 @@ void TOpenGLControl::timerEvent(QTimerEvent* Event) {
 }
 
 void TOpenGLControl::exposeEvent(QExposeEvent*) {
+    FExposed = true;
     SeenChange();
 }
 
@@ -167,7 +183,11 @@ void TOpenGLControl::Paint() {
     FPainting = true;
     FPaintStart = SteadyNow();
     UpdateFrameTime();
-    if (MakeCurrent()) {
+    if (FCpu) {
+        if (OnPaint) {
+            OnPaint(this);
+        }
+    } else if (MakeCurrent()) {
         const qreal ratio = devicePixelRatio();
         glViewport(0, 0, static_cast<GLsizei>(std::lround(width() * ratio)),
                    static_cast<GLsizei>(std::lround(height() * ratio)));
@@ -195,10 +215,25 @@ void TOpenGLControl::UpdateFrameTime() {
 
 // The context comes into being with the first paint, when the window has its native handle.
 bool TOpenGLControl::MakeCurrent() {
+    if (FCpu) {
+        return false;
+    }
     if (!FContext) {
         FContext = std::make_unique<QOpenGLContext>();
         FContext->setFormat(requestedFormat());
         FContext->create();
     }
     return FContext->makeCurrent(this);
+}
+
+TRasterFrame TOpenGLControl::RasterFrame() {
+    if (!FCpu || !handle()) {
+        return {};
+    }
+    if (!FPresenter) {
+        FPresenter = NewRasterPresenter(this);
+    }
+    const qreal ratio = devicePixelRatio();
+    return FPresenter->Frame(QSize(static_cast<int>(std::lround(width() * ratio)),
+                                   static_cast<int>(std::lround(height() * ratio))));
 }

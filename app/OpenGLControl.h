@@ -1,7 +1,9 @@
 // TOpenGLControl: the native window with an OpenGL context that the fire is drawn on.
 #pragma once
 
+#include "CommandLine.h"
 #include "FramePacer.h"
+#include "RasterPresenter.h"
 #include "X11Visibility.h"
 
 #include <QBasicTimer>
@@ -17,12 +19,15 @@ class QOpenGLContext;
 class QScreen;
 
 // The surface the fire is drawn on: a native window with a double-buffered OpenGL context of its
-// own. A finished frame goes to the screen straight from the back buffer; a widget-based surface
-// would draw every frame offscreen and copy it once more, which costs two thirds of the frame
-// rate on a software renderer. The main window embeds it with QWidget::createWindowContainer.
+// own, or, where OpenGL runs in software (or when asked), a window whose pictures the processor
+// draws and the surface presents (RasterFrame), with no OpenGL context at all. A finished frame
+// goes to the screen straight from the back buffer; a widget-based surface would draw every frame
+// offscreen and copy it once more, which costs two thirds of the frame rate on a software renderer.
+// The main window embeds it with QWidget::createWindowContainer.
 //
 // A paint measures the time since the previous paint, makes the context current, sets the
-// viewport to the whole surface and calls OnPaint, which draws and calls SwapBuffers.
+// viewport to the whole surface and calls OnPaint, which draws and calls SwapBuffers. A surface
+// that draws with the processor skips the context and the viewport.
 //
 // The surface also says when its next frame is due (FrameWait), from the refresh rate of the
 // screen it is on and from how its swaps go, so that the frame loop never draws frames the
@@ -39,8 +44,20 @@ public:
     // Puts the finished frame on the screen.
     using TSwapFunction = std::function<void()>;
 
-    TOpenGLControl();
+    // Auto asks OpenGL which renderer it has before the window exists; see ChooseRenderer.
+    explicit TOpenGLControl(TRenderer Renderer = TRenderer::GL);
     ~TOpenGLControl() override;
+
+    // Whether the processor draws the pictures rather than OpenGL.
+    bool DrawsWithCpu() const { return FCpu; }
+    // The renderer OpenGL reported when the choice asked it; empty otherwise.
+    const QString& GLRendererName() const { return FGLRenderer; }
+    // The picture the processor draws the next frame into, the surface's size in device pixels;
+    // nothing while the surface draws with OpenGL or has no native window.
+    TRasterFrame RasterFrame();
+    // The picture's rows from Top down changed in this frame: SwapBuffers presents those (all of
+    // them after the window was exposed).
+    void SetChangedTop(int32_t Top) { FChangedTop = Top; }
 
     // Requests a paint; ignored inside the surface's own paint and while it cannot be seen.
     void Invalidate();
@@ -85,6 +102,12 @@ private:
     void SeenChange();
     void FollowScreen(QScreen* Screen);
 
+    bool FCpu = false;
+    QString FGLRenderer;
+    std::unique_ptr<TRasterPresenter> FPresenter;
+    int32_t FChangedTop = 0;
+    // Exposed since the last picture presented: the window system may have lost any of it.
+    bool FExposed = true;
     std::unique_ptr<QOpenGLContext> FContext;
     TTickSource FTick;
     uint32_t FLastFrameTime = 0;

@@ -27,11 +27,12 @@ int main(int argc, char* argv[]) {
     }
     const TCommandLine& options = std::get<TCommandLine>(parsed);
 
-    // The fire is drawn with the fixed-function pipeline, which only a compatibility profile has.
+    // The fire is drawn with the fixed-function pipeline, which only a compatibility profile has;
+    // one quad with nothing in front of it needs no depth buffer.
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
+    format.setDepthBufferSize(0);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     QSurfaceFormat::setDefaultFormat(format);
 

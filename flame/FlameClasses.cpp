@@ -115,7 +115,24 @@ void TFlame2D::GenerateFlame() {
 }
 
 void FlameToPixels(const TFlame2D& Flame, TGLBGRA* Pixels, int32_t Width, int32_t Height) {
-    const TGLBGRA* const palette = Flame.FPalette.data();
+    FlameToPixels(Flame, Flame.FPalette.data(), Pixels, Width, Height);
+}
+
+void PremultiplyPalette(const std::array<TGLBGRA, TFlame2D::PaletteSize>& Palette,
+                        std::array<TGLBGRA, TFlame2D::PaletteSize>& Premultiplied) {
+    const auto times = [](uint8_t Channel, uint8_t Alpha) {
+        return static_cast<uint8_t>((Channel * Alpha + 127) / 255);
+    };
+    for (size_t i = 0; i < Palette.size(); ++i) {
+        const TGLBGRA c = Palette[i];
+        Premultiplied[i] = TGLBGRA{times(c.Blue, c.Alpha), times(c.Green, c.Alpha),
+                                   times(c.Red, c.Alpha), c.Alpha};
+    }
+}
+
+void FlameToPixels(const TFlame2D& Flame, const TGLBGRA* Palette, TGLBGRA* Pixels, int32_t Width,
+                   int32_t Height) {
+    const TGLBGRA* const palette = Palette;
     for (int32_t y = 0; y < Height; ++y) {
         const TDataFormat* const source = Flame.GetScanLine(Height - 1 - y);
         TGLBGRA* const target = Pixels + std::ptrdiff_t{y} * Width;

@@ -104,3 +104,11 @@ private:
 // row): pixel row y takes flame row Height - 1 - y, so the fire stands upright in a texture whose
 // first row is drawn at the bottom. The flame must be at least Width x Height.
 void FlameToPixels(const TFlame2D& Flame, TGLBGRA* Pixels, int32_t Width, int32_t Height);
+// The same through another palette of PaletteSize entries.
+void FlameToPixels(const TFlame2D& Flame, const TGLBGRA* Palette, TGLBGRA* Pixels, int32_t Width,
+                   int32_t Height);
+
+// Each colour of Palette multiplied by its alpha / 255, rounded, into Premultiplied (alpha kept):
+// what the colour shows over black, drawn as it is with no blending.
+void PremultiplyPalette(const std::array<TGLBGRA, TFlame2D::PaletteSize>& Palette,
+                        std::array<TGLBGRA, TFlame2D::PaletteSize>& Premultiplied);

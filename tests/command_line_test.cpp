@@ -48,6 +48,7 @@ TEST_P(CommandLineAccepted, GivesTheOptions) {
     EXPECT_EQ(got.Decay, c.expected.Decay);
     EXPECT_EQ(got.Rate, c.expected.Rate);
     EXPECT_EQ(got.MaxFps, c.expected.MaxFps);
+    EXPECT_EQ(got.Renderer, c.expected.Renderer);
     EXPECT_EQ(got.HackMode(), c.expected.WindowId.has_value() || c.expected.RootWindow);
 }
 
@@ -92,7 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                  })},
         Accepted{{"--color=orange"}, "", with([](auto& o) { o.Color = 1; })},
         Accepted{{"--max-fps", "0"}, "", with([](auto& o) { o.MaxFps = 0; })},
-        Accepted{{"--max-fps", "2147483647"}, "", with([](auto& o) { o.MaxFps = 2147483647; })}));
+        Accepted{{"--max-fps", "2147483647"}, "", with([](auto& o) { o.MaxFps = 2147483647; })},
+        Accepted{{"--renderer", "auto"}, "", {}},
+        Accepted{{"--renderer", "gl"}, "", with([](auto& o) { o.Renderer = TRenderer::GL; })},
+        Accepted{{"--renderer=CPU", "--root"}, "", with([](auto& o) {
+                     o.Renderer = TRenderer::Cpu;
+                     o.RootWindow = true;
+                 })}));
 
 struct Refused {
     std::vector<std::string> args;
@@ -139,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--rate", "5.5"}, "", "'5.5'"}, Refused{{"--max-fps", "-1"}, "", "max-fps"},
         Refused{{"--max-fps", "+60"}, "", "'+60'"}, Refused{{"--max-fps", "abc"}, "", "'abc'"},
         Refused{{"--max-fps", "2147483648"}, "", "'2147483648'"},
-        Refused{{"--max-fps"}, "", "max-fps"}));
+        Refused{{"--max-fps"}, "", "max-fps"}, Refused{{"--renderer", "vulkan"}, "", "'vulkan'"},
+        Refused{{"--renderer"}, "", "renderer"}));
 
 TEST(CommandLine, HelpListsEveryOptionOnStdout) {
     const auto result = parse({"--help"});
@@ -148,9 +156,9 @@ TEST(CommandLine, HelpListsEveryOptionOnStdout) {
     EXPECT_EQ(exit.Status, 0);
     const std::string text = exit.Text.toStdString();
     EXPECT_NE(text.find("Usage: cindrova [options]"), std::string::npos) << text;
-    for (const char* option :
-         {"--help", "--version", "--fullscreen", "--window-id <id>", "--root", "--sound",
-          "--color <name>", "--width <n>", "--decay <n>", "--rate <n>", "--max-fps <n>"}) {
+    for (const char* option : {"--help", "--version", "--fullscreen", "--window-id <id>", "--root",
+                               "--sound", "--color <name>", "--width <n>", "--decay <n>",
+                               "--rate <n>", "--max-fps <n>", "--renderer <name>"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
 }

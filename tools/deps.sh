@@ -3,9 +3,10 @@
 # Only missing packages are installed, so a second run changes nothing.
 set -euo pipefail
 
-# libxcb1-dev: the drawing surface asks the X server whether its window is covered.
+# libxcb1-dev: the drawing surface asks the X server whether its window is covered; libxcb-shm0-dev:
+# pictures drawn by the processor reach the X server through shared memory.
 build_pkgs=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libgl-dev libopenal-dev
-    libopenal1 qt6-qpa-plugins libxcb1-dev fonts-dejavu-core)
+    libopenal1 qt6-qpa-plugins libxcb1-dev libxcb-shm0-dev fonts-dejavu-core)
 test_pkgs=(python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb
     xauth openbox xdotool x11-utils procps imagemagick sox libxfixes-dev desktop-file-utils
     appstream xscreensaver groff-base)

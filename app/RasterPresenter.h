@@ -1,0 +1,35 @@
+// Pictures drawn by the processor, put on the screen the cheapest way the platform has.
+#pragma once
+
+#include <QSize>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class QWindow;
+
+// A picture in memory: 32-bit pixels 0xAARRGGBB, rows top to bottom, Stride pixels apart.
+struct TRasterFrame {
+    uint32_t* Pixels = nullptr;
+    std::ptrdiff_t Stride = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    // Made for this frame, all black: nothing of an earlier frame is in it.
+    bool Fresh = false;
+};
+
+// Puts one window's picture on the screen. The picture lives from frame to frame, so a frame
+// needs to rewrite and present only the rows that changed.
+class TRasterPresenter {
+public:
+    virtual ~TRasterPresenter() = default;
+    // The picture for the next frame, Size pixels; ready to be written when this returns.
+    virtual TRasterFrame Frame(QSize Size) = 0;
+    // Puts the picture's rows from Top down to its bottom on the screen.
+    virtual void Present(int32_t Top) = 0;
+};
+
+// Straight to the X server where the window is an X window of 32-bit RGB pixels, else through the
+// toolkit's backing store.
+std::unique_ptr<TRasterPresenter> NewRasterPresenter(QWindow* Window);
