@@ -24,6 +24,9 @@
 
 namespace {
 
+constexpr std::pair<TRenderer, const char*> kRenderers[] = {{TRenderer::GL, "gl"},
+                                                            {TRenderer::Cpu, "cpu"}};
+
 // Brightness of one row band of a picture, 0 to 255.
 double meanBrightness(const QImage& picture, int top, int bottom) {
     double sum = 0.0;
@@ -52,19 +55,27 @@ int largestDeviation(const QImage& picture, QColor expected) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(TRenderer)
+
 class FormSettingsTest : public QObject {
     Q_OBJECT
 
 private slots:
     void cleanupTestCase() { pinLoadedGLDrivers(); }
 
-    void init() {
+    void init() { start(TRenderer::GL); }
+
+    // A new window drawing the way Renderer says, after its first frame.
+    void start(TRenderer Renderer) {
+        m_form.reset();
         m_paints = 0;
         m_resumeAt = -1;
         m_resumeDifference = -1;
         m_watch = nullptr;
         m_first = {};
-        m_form = std::make_unique<TFormSettings>();
+        TCommandLine options;
+        options.Renderer = Renderer;
+        m_form = std::make_unique<TFormSettings>(nullptr, options);
         TOpenGLControl* control = surface();
         FormSettingsProbe::watchFrames(*m_form, [this, control] {
             if (++m_paints == 1) {
@@ -146,34 +157,45 @@ private slots:
 
     // Every heat value gets one colour, so the whole picture shows it blended over black.
     void paletteColourIsBlendedByItsAlpha_data() {
+        QTest::addColumn<TRenderer>("renderer");
         QTest::addColumn<QColor>("entry");
         QTest::addColumn<QColor>("shown");
         QTest::addColumn<int>("tolerance");
-        QTest::newRow("alpha 0 is black") << QColor(255, 255, 255, 0) << QColor(Qt::black) << 0;
-        QTest::newRow("opaque, channels in place")
-            << QColor(250, 120, 10, 255) << QColor(250, 120, 10) << 0;
-        QTest::newRow("half alpha, half bright")
-            << QColor(200, 100, 50, 128) << QColor(100, 50, 25) << 2;
+        for (const auto& [renderer, name] : kRenderers) {
+            QTest::addRow("%s: alpha 0 is black", name)
+                << renderer << QColor(255, 255, 255, 0) << QColor(Qt::black) << 0;
+            QTest::addRow("%s: opaque, channels in place", name)
+                << renderer << QColor(250, 120, 10, 255) << QColor(250, 120, 10) << 0;
+            QTest::addRow("%s: half alpha, half bright", name)
+                << renderer << QColor(200, 100, 50, 128) << QColor(100, 50, 25) << 2;
+        }
     }
 
     void paletteColourIsBlendedByItsAlpha() {
+        QFETCH(TRenderer, renderer);
         QFETCH(QColor, entry);
         QFETCH(QColor, shown);
         QFETCH(int, tolerance);
+        start(renderer);
         fillPalette(entry);
         const int deviation = largestDeviation(nextPresented(), shown);
         QVERIFY2(deviation <= tolerance, qPrintable(QString::number(deviation)));
     }
 
     void pictureFillsAnySurface_data() {
+        QTest::addColumn<TRenderer>("renderer");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("landscape") << QSize(500, 300);
-        QTest::newRow("portrait") << QSize(300, 640);
-        QTest::newRow("letterbox") << QSize(1000, 220);
+        for (const auto& [renderer, name] : kRenderers) {
+            QTest::addRow("%s: landscape", name) << renderer << QSize(500, 300);
+            QTest::addRow("%s: portrait", name) << renderer << QSize(300, 640);
+            QTest::addRow("%s: letterbox", name) << renderer << QSize(1000, 220);
+        }
     }
 
     void pictureFillsAnySurface() {
+        QFETCH(TRenderer, renderer);
         QFETCH(QSize, size);
+        start(renderer);
         normalWindow(size);
         // The surface takes the whole client area but its one-pixel border.
         const QRect client = m_form->centralWidget()->geometry();
@@ -189,7 +211,16 @@ private slots:
     // the texture wraps: the bottom row of the picture blends the texture's bottom row with its top
     // one, the left and right edges blend with each other. A texture whose red counts its rows
     // from the bottom and whose green counts its columns shows where each texel lands.
+    void pictureShowsTheLowerPartOfTheWrappedTexture_data() {
+        QTest::addColumn<TRenderer>("renderer");
+        for (const auto& [renderer, name] : kRenderers) {
+            QTest::addRow("%s", name) << renderer;
+        }
+    }
+
     void pictureShowsTheLowerPartOfTheWrappedTexture() {
+        QFETCH(TRenderer, renderer);
+        start(renderer);
         normalWindow(QSize(500, 400));
         const QRect client = m_form->centralWidget()->geometry();
         QTRY_COMPARE(surface()->size(), client.size() - QSize(2, 2));
@@ -203,8 +234,12 @@ private slots:
         }
         TOpenGLControl* control = surface();
         control->OnPaint = [this, control, &ramp](QObject*) {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            m_form->UpdateGLTexture(FormSettingsProbe::textureId(*m_form), size, size, ramp.data());
+            TGLBGRA* const pixels = FormSettingsProbe::pixels(*m_form);
+            std::copy(ramp.begin(), ramp.end(), pixels);
+            if (!control->DrawsWithCpu()) {
+                glClear(GL_COLOR_BUFFER_BIT);
+                m_form->UpdateGLTexture(FormSettingsProbe::textureId(*m_form), size, size, pixels);
+            }
             m_form->Render();
             control->SwapBuffers();
             ++m_paints;
@@ -251,6 +286,76 @@ private slots:
             w, [&](int column) { return double(qGreen(picture.pixel(column, h / 2))); },
             [&](int column) { return (column + 0.5) / w; }, "column", "green");
         QVERIFY2(worstColumn <= 2.0, qPrintable(columnReport));
+    }
+
+    // The processor's picture is the one OpenGL draws: the same fire held still, drawn both ways
+    // on surfaces of the same size, differs by rounding only, also where the flame reaches
+    // (drawn) and ends (left black), at the wrapped edges, and squeezed below the texture's size.
+    void bothRenderersShowTheSamePicture_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("landscape") << QSize(640, 400);
+        QTest::newRow("portrait") << QSize(300, 640);
+        QTest::newRow("smaller than the texture") << QSize(230, 150);
+    }
+
+    void bothRenderersShowTheSamePicture() {
+        QFETCH(QSize, size);
+        TFlame2D burnt;
+        burnt.SetTransparent(true);
+        burnt.SelectFlameColor(4);
+        for (int step = 0; step < 400; ++step) {
+            burnt.GenerateFlame();
+        }
+        QImage pictures[2];
+        for (int i = 0; i < 2; ++i) {
+            start(kRenderers[i].first);
+            normalWindow(size);
+            QCOMPARE(surface()->DrawsWithCpu(), kRenderers[i].first == TRenderer::Cpu);
+            TOpenGLControl* control = surface();
+            control->OnPaint = [this, &burnt](QObject*) {
+                for (int32_t row = 0; row < burnt.Height(); ++row) {
+                    std::copy_n(burnt.GetScanLine(row), burnt.Width(), flame().GetScanLine(row));
+                }
+                flame().FPalette = burnt.FPalette;
+                FormSettingsProbe::drawStill(*m_form);
+                ++m_paints;
+            };
+            pictures[i] = nextPresented().convertToFormat(QImage::Format_RGB32);
+            control->OnPaint = [this](QObject*) { ++m_paints; };
+        }
+        QCOMPARE(pictures[1].size(), pictures[0].size());
+        int largest = 0;
+        int64_t off = 0;
+        int64_t lit = 0;
+        QPoint worstAt;
+        for (int y = 0; y < pictures[0].height(); ++y) {
+            for (int x = 0; x < pictures[0].width(); ++x) {
+                const QRgb a = pictures[0].pixel(x, y);
+                const QRgb b = pictures[1].pixel(x, y);
+                const int d =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+                if (d > largest) {
+                    largest = d;
+                    worstAt = QPoint(x, y);
+                }
+                off += d > 1 ? 1 : 0;
+                lit += (a & 0xFFFFFFu) != 0 ? 1 : 0;
+            }
+        }
+        const QString report = QStringLiteral("largest difference %1 at (%2, %3), %4 pixels off "
+                                              "by more than 1, %5 lit")
+                                   .arg(largest)
+                                   .arg(worstAt.x())
+                                   .arg(worstAt.y())
+                                   .arg(off)
+                                   .arg(lit);
+        qInfo("%s", qPrintable(report));
+        // The fire has to be in the picture for the comparison to mean anything.
+        QVERIFY2(lit > int64_t{pictures[0].width()} * pictures[0].height() / 4, qPrintable(report));
+        QVERIFY2(largest <= 3, qPrintable(report));
+        QVERIFY2(off * 1000 <= int64_t{pictures[0].width()} * pictures[0].height(),
+                 qPrintable(report));
     }
 
     void idleLoopRunsInsideAModalDialog() {

@@ -96,7 +96,8 @@ private slots:
         QCOMPARE(difference, 20);
     }
 
-    void contextIsDoubleBufferedWithDepthAndFixedFunction() {
+    // The quad is all the surface ever draws: it asks for no depth buffer to fill and clear.
+    void contextIsDoubleBufferedWithoutDepthAndFixedFunction() {
         GLint depth = 0;
         GLboolean doubleBuffer = GL_FALSE;
         std::array<GLint, 3> rgb{};
@@ -116,7 +117,7 @@ private slots:
             error = glGetError();
         };
         paintNow(*m_control);
-        QVERIFY(depth >= 1);
+        QCOMPARE(depth, 0);
         QCOMPARE(doubleBuffer, GLboolean(GL_TRUE));
         for (const GLint bits : rgb) {
             QVERIFY(bits >= 1);

@@ -7,6 +7,7 @@
 #include <OpenGLControl.h>
 
 #include <AL/al.h>
+#include <GL/gl.h>
 
 #include <QLatin1String>
 #include <QSize>
@@ -30,6 +31,17 @@ public:
     // The idle hook's timer, running while the frame loop does.
     static QTimer& idleTimer(TFormSettings& form) { return form.FIdleTimer; }
     static uint32_t textureId(TFormSettings& form) { return form.FTextureId; }
+    // The pixel buffer the texture (or the processor's picture) is made from.
+    static TGLBGRA* pixels(TFormSettings& form) { return form.FPixels.get(); }
+    // One frame of the window's own drawing with the flame held still: no step, no sound.
+    static void drawStill(TFormSettings& form) {
+        if (!form.OpenGLControl->DrawsWithCpu()) {
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        form.UpdateTexture();
+        form.Render();
+        form.OpenGLControl->SwapBuffers();
+    }
     static QSize textureSize(TFormSettings& form) {
         return {form.FTextureWidth, form.FTextureHeight};
     }
