@@ -118,6 +118,10 @@ void TFormSettings::MenuClick(QObject* Sender) {
     } else if (Sender == MenuContactUs) {
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(ContactPageAddress)));
     } else if (Sender == MenuAbout) {
+        // Built when first asked for, so its picture and the image plugins load only then.
+        if (AboutBox == nullptr) {
+            AboutBox = new TAboutBox(this);
+        }
         AboutBox->Show(QString::fromLatin1(AppName), QString::fromLatin1(AppVersion), GetGLInfo());
     }
 }

@@ -61,8 +61,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
     TFormSettings window(nullptr, options);
     window.setWindowIcon(icon);
-    // The box belongs to the main window and goes with it.
-    AboutBox = new TAboutBox(&window);
+    // The About box, made when first opened, belongs to the main window and goes with it.
     // A logout ends the program as Quit does, with the settings saved; quitting as well ends the
     // About box's own event loop, should the box be open.
     QObject::connect(&unixSignals, &TUnixSignals::Received, &window, [&window] {

@@ -2,9 +2,10 @@
 // HEIGHT and the frames it presents are counted over SECONDS, after a second of warm-up. MAXFPS,
 // when given, goes to SetMaxFps (0: as fast as it can; -1: follow the screen, as without it).
 // Given the id of another program's WIDTH x HEIGHT window, the fire is drawn into that window
-// instead, as with --window-id. Prints frames per second, CPU in percent of one core, the 95th
-// percentile of the time between frames in milliseconds, and the screen's refresh rate.
-// Usage: window_frame_bench WIDTH HEIGHT SECONDS [MAXFPS [HOST_WINDOW_ID]]
+// instead, as with --window-id; "root" draws into the root window, as --root does. RENDERER is
+// what --renderer takes (auto when not given). Prints frames per second, CPU in percent of one
+// core, the 95th percentile of the time between frames in milliseconds, and the screen's refresh
+// rate. Usage: window_frame_bench WIDTH HEIGHT SECONDS [MAXFPS [HOST_WINDOW_ID|root|- [RENDERER]]]
 #include "FrameStats.h"
 
 #include <FormSettingsProbe.h>
@@ -19,8 +20,10 @@
 int main(int argc, char* argv[]) {
     // The surface asks for its compatibility-profile context itself.
     QApplication application(argc, argv);
-    if (argc < 4 || argc > 6) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT SECONDS [MAXFPS [HOST_WINDOW_ID]]\n", argv[0]);
+    if (argc < 4 || argc > 7) {
+        std::fprintf(stderr,
+                     "usage: %s WIDTH HEIGHT SECONDS [MAXFPS [HOST_WINDOW_ID|root|- [RENDERER]]]\n",
+                     argv[0]);
         return 2;
     }
     const QSize surface(std::atoi(argv[1]), std::atoi(argv[2]));
@@ -29,8 +32,18 @@ int main(int argc, char* argv[]) {
     if (argc >= 5 && std::atoi(argv[4]) >= 0) {
         options.MaxFps = std::atoi(argv[4]);
     }
-    if (argc == 6) {
-        options.WindowId = ParseWindowId(QString::fromLatin1(argv[5]));
+    if (argc >= 6) {
+        const QString host = QString::fromLatin1(argv[5]);
+        options.RootWindow = host == QLatin1String("root");
+        if (host != QLatin1String("root") && host != QLatin1String("-")) {
+            options.WindowId = ParseWindowId(host);
+        }
+    }
+    if (argc == 7) {
+        const QString renderer = QString::fromLatin1(argv[6]);
+        options.Renderer = renderer == QLatin1String("gl")    ? TRenderer::GL
+                           : renderer == QLatin1String("cpu") ? TRenderer::Cpu
+                                                              : TRenderer::Auto;
     }
 
     TFormSettings window(nullptr, options);
