@@ -44,7 +44,8 @@ measure() {
     w=${size%x*}
     h=${size#*x}
     hz=$(getconf CLK_TCK)
-    xpid=$(pgrep -x Xvfb -a | awk -v d="$DISPLAY" '$3 == d { print $1 }' | head -1)
+    # This display's server: started by tools/with-display.sh, the parent of this shell.
+    xpid=$(pgrep -x Xvfb -P "$PPID" | head -1)
     local root
     root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
     ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
