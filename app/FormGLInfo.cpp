@@ -11,11 +11,16 @@
 // the processor draws has no context: the report names the renderer OpenGL would have used.
 QString TFormSettings::GetGLInfo() {
     if (OpenGLControl->DrawsWithCpu()) {
-        const QString renderer =
-            QStringLiteral("Drawn by the processor (OpenGL: %1)")
-                .arg(OpenGLControl->GLRendererName().isEmpty() ? QStringLiteral("not used")
-                                                               : OpenGLControl->GLRendererName());
-        return GLInfoText(nullptr, renderer.toUtf8().constData(), nullptr);
+        const TRendererChoice& gl = OpenGLControl->RendererChoice();
+        const auto either = [](const QString& Value, const char* Otherwise) {
+            return (Value.isEmpty() ? QString::fromLatin1(Otherwise) : Value).toUtf8();
+        };
+        const QByteArray renderer =
+            gl.GLRenderer.isEmpty()
+                ? QByteArray("drawn by the processor")
+                : (gl.GLRenderer + QStringLiteral(" (not used: drawn by the processor)")).toUtf8();
+        return GLInfoText(either(gl.GLVendor, "none").constData(), renderer.constData(),
+                          either(gl.GLVersion, "not used").constData());
     }
     OpenGLControl->MakeCurrent();
     return GLInfoText(reinterpret_cast<const char*>(glGetString(GL_VENDOR)),

@@ -1,8 +1,6 @@
 // The drawing surface: its context, its paints and their timing, and its mouse events.
 #include "OpenGLControl.h"
 
-#include "RendererChoice.h"
-
 #include <QExposeEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -36,9 +34,8 @@ TOpenGLControl::TOpenGLControl(TRenderer Renderer)
           FObscured = Obscured;
           SeenChange();
       }) {
-    const TRendererChoice choice = ChooseRenderer(Renderer);
-    FCpu = choice.Cpu;
-    FGLRenderer = choice.GLRenderer;
+    FChoice = ChooseRenderer(Renderer);
+    FCpu = FChoice.Cpu;
     if (FCpu) {
         setSurfaceType(QSurface::RasterSurface);
         FSwap = [this] {

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "FramePacer.h"
 #include "RasterPresenter.h"
+#include "RendererChoice.h"
 #include "X11Visibility.h"
 
 #include <QBasicTimer>
@@ -50,8 +51,8 @@ public:
 
     // Whether the processor draws the pictures rather than OpenGL.
     bool DrawsWithCpu() const { return FCpu; }
-    // The renderer OpenGL reported when the choice asked it; empty otherwise.
-    const QString& GLRendererName() const { return FGLRenderer; }
+    // What OpenGL reported of itself when the choice asked it; empty strings otherwise.
+    const TRendererChoice& RendererChoice() const { return FChoice; }
     // The picture the processor draws the next frame into, the surface's size in device pixels;
     // nothing while the surface draws with OpenGL or has no native window.
     TRasterFrame RasterFrame();
@@ -103,7 +104,7 @@ private:
     void FollowScreen(QScreen* Screen);
 
     bool FCpu = false;
-    QString FGLRenderer;
+    TRendererChoice FChoice;
     std::unique_ptr<TRasterPresenter> FPresenter;
     int32_t FChangedTop = 0;
     // Exposed since the last picture presented: the window system may have lost any of it.

@@ -20,7 +20,7 @@ bool IsSoftwareRenderer(const QString& Renderer) {
 // plain scaling of the texture: there the processor draws the picture itself.
 TRendererChoice ChooseRenderer(TRenderer Renderer) {
     if (Renderer != TRenderer::Auto) {
-        return {Renderer == TRenderer::Cpu, {}};
+        return {Renderer == TRenderer::Cpu, {}, {}, {}};
     }
     QOffscreenSurface surface;
     surface.setFormat(QSurfaceFormat::defaultFormat());
@@ -29,10 +29,13 @@ TRendererChoice ChooseRenderer(TRenderer Renderer) {
     context.setFormat(QSurfaceFormat::defaultFormat());
     // Without a working OpenGL the processor is the one way left to draw.
     if (!context.create() || !context.makeCurrent(&surface)) {
-        return {true, {}};
+        return {true, {}, {}, {}};
     }
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    TRendererChoice choice{false, QString::fromLatin1(name != nullptr ? name : "")};
+    const auto text = [](GLenum Name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(Name));
+        return QString::fromLatin1(value != nullptr ? value : "");
+    };
+    TRendererChoice choice{false, text(GL_RENDERER), text(GL_VENDOR), text(GL_VERSION)};
     choice.Cpu = IsSoftwareRenderer(choice.GLRenderer);
     context.doneCurrent();
     return choice;

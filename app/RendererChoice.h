@@ -7,8 +7,10 @@
 
 struct TRendererChoice {
     bool Cpu = false;
-    // What the OpenGL context reports as its renderer; empty when none was asked.
+    // What the OpenGL context reports of itself; empty when none was asked.
     QString GLRenderer;
+    QString GLVendor;
+    QString GLVersion;
 };
 
 // Auto asks a small OpenGL context for its renderer and takes the processor for a software one.
