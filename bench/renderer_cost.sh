@@ -4,9 +4,10 @@
 # it was before the processor's renderer (the merge base with main, built here in a worktree of
 # its own), a bare GLX program drawing the same quad, and a peer: the xflame hack of Debian's
 # xscreensaver-data-extra, installed here as a cost baseline only. All paced by the screen, in
-# alternated rounds; for each: frames per second, CPU of the process plus the X server in
-# percent of one core, and CPU per frame in milliseconds (the medians over the rounds). Then the
-# resident memory of each after a few seconds, and the targets with their figures.
+# alternated rounds; for each: frames per second (the peer's counted through the X server by
+# bench/damage_count), CPU of the process plus the X server in percent of one core, and CPU per
+# frame in milliseconds (the medians over the rounds). Then the time to the first frame and the
+# resident memory of each, and the targets with their figures.
 # Usage: bench/renderer_cost.sh [ROUNDS] [SECONDS] [WxH ...]   (defaults: 3 5 1280x800 1920x1080)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -109,23 +110,39 @@ measure() {
             printf "%s: frames/s on the cpu renderer: %.1f (target >= 55)\n", size, f
     }'
 
-    # Resident memory after three seconds of the real program (no sound in another's window).
-    rss() { awk '/VmRSS/ { print $2 / 1024 }' "/proc/$1/status"; }
-    local line=""
-    for kind in cpu gl baseline bare; do
-        local pid
-        case $kind in
-        cpu | gl) "$build/app/cindrova" --window-id "$root" --renderer "$kind" 2>/dev/null & ;;
-        baseline) "$base_build/app/cindrova" --window-id "$root" 2>/dev/null & ;;
-        bare) "$build/bench/bare_quad_bench" "$w" "$h" 5 60 >/dev/null & ;;
-        esac
-        pid=$!
-        sleep 3
-        line+="$kind $(rss "$pid") MB; "
-        kill "$pid"
-        wait "$pid" 2>/dev/null || true
+    # Start-up: from the start of the process to its first drawing on the screen, and its
+    # resident memory three seconds later; alternated rounds, medians. The sound only where asked,
+    # on OpenAL's null device.
+    declare -A starts
+    local start_kinds=(cpu gl baseline bare cpu+sound)
+    for _ in $(seq "$rounds"); do
+        for kind in "${start_kinds[@]}"; do
+            local cmd=()
+            case $kind in
+            cpu | gl) cmd=("$build/app/cindrova" --window-id "$root" --renderer "$kind") ;;
+            cpu+sound) cmd=(env ALSOFT_DRIVERS=null "$build/app/cindrova" --window-id "$root"
+                --renderer cpu --sound) ;;
+            baseline) cmd=("$base_build/app/cindrova" --window-id "$root") ;;
+            bare) cmd=("$build/bench/bare_quad_bench" "$w" "$h" 30 60) ;;
+            esac
+            starts[$kind]+="$("$build/bench/damage_count" --start "${cmd[@]}" 2>/dev/null);"
+        done
     done
-    echo "$size: RSS without sound: $line"
+    printf '%-26s %12s %8s\n' "" "first frame" "RSS MB"
+    for kind in "${start_kinds[@]}"; do
+        printf '%-26s %9s ms %8s   rounds: %s\n' "$kind" "$(median "${starts[$kind]}" 1)" \
+            "$(median "${starts[$kind]}" 2)" "${starts[$kind]}"
+    done
+    awk -v fc="$(median "${starts[cpu]}" 1)" -v fg="$(median "${starts[gl]}" 1)" \
+        -v fb="$(median "${starts[bare]}" 1)" -v rc="$(median "${starts[cpu]}" 2)" \
+        -v rg="$(median "${starts[gl]}" 2)" -v rs="$(median "${starts[cpu+sound]}" 2)" \
+        -v rb="$(median "${starts[bare]}" 2)" -v size="$size" 'BEGIN {
+        printf "%s: first frame / bare: cpu renderer %.2f, gl renderer %.2f (target <= 1.25)\n",
+            size, fc / fb, fg / fb
+        printf "%s: RSS / bare, no sound: cpu renderer %.2f, gl renderer %.2f (target <= 1.15)\n",
+            size, rc / rb, rg / rb
+        printf "%s: RSS / bare, with sound: cpu renderer %.2f (target <= 1.3)\n", size, rs / rb
+    }'
 }
 
 export -f measure
