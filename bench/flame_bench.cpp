@@ -2,9 +2,11 @@
 // The ratios are reported as counters: "x_memcpy" is the time of one call over the time of the
 // memcpy baseline, so the figures stay comparable on a noisy, shared machine.
 #include <FlameClasses.h>
+#include <FlameScaler.h>
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -79,8 +81,37 @@ void BM_FlameToPixels(benchmark::State& state) {
     reportRatio(state, baseline);
 }
 
+// The processor's picture: a burning field's texture scaled to a WIDTH x HEIGHT picture, only the
+// rows the flame reaches, as every frame on the processor's renderer does. "x_memcpy" compares it
+// with the 256 KiB memcpy; "rows" is how many picture rows were drawn.
+void BM_FlameScale(benchmark::State& state) {
+    auto flame = std::make_unique<TFlame2D>();
+    flame->SelectFlameColor(3);
+    for (int i = 0; i < 400; ++i) {
+        flame->GenerateFlame();
+    }
+    std::array<TGLBGRA, TFlame2D::PaletteSize> palette{};
+    PremultiplyPalette(flame->FPalette, palette);
+    std::vector<TGLBGRA> pixels(256 * 256);
+    FlameToPixels(*flame, palette.data(), pixels.data(), 256, 256);
+    const auto width = static_cast<int32_t>(state.range(0));
+    const auto height = static_cast<int32_t>(state.range(1));
+    std::vector<uint32_t> picture(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const int32_t rows =
+        FlameTexture::PictureRowsReached(FlameTexture::LitRows(pixels.data()), height);
+    TFlameScaler scaler;
+    const double baseline = memcpySeconds();
+    for (auto _ : state) {
+        scaler.Scale(pixels.data(), picture.data(), width, width, height, rows);
+        benchmark::ClobberMemory();
+    }
+    reportRatio(state, baseline);
+    state.counters["rows"] = rows;
+}
+
 BENCHMARK(BM_Memcpy256K);
 BENCHMARK(BM_GenerateFlame);
 BENCHMARK(BM_FlameToPixels);
+BENCHMARK(BM_FlameScale)->Args({1280, 800})->Args({1920, 1080})->Args({3840, 2160});
 
 } // namespace

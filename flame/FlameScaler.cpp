@@ -12,6 +12,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define FLAME_SCALER_AVX2 1
+#endif
 
 namespace {
 
@@ -48,6 +52,44 @@ uint32_t Blend(uint32_t A, uint32_t B, uint32_t Weight) {
     return redBlue | alphaGreen;
 }
 
+#ifdef FLAME_SCALER_AVX2
+// The same blend as BlendRows, eight pixels at a time, where the processor has AVX2. Unpacking
+// and packing both work within each 128-bit half, so the pixels come out in their order.
+__attribute__((target("avx2"))) void BlendRowsAvx2(const uint32_t* A, const uint32_t* B,
+                                                   uint32_t Weight, uint32_t* Target,
+                                                   int32_t Width) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keep = _mm256_set1_epi16(static_cast<int16_t>(256 - Weight));
+    const __m256i take = _mm256_set1_epi16(static_cast<int16_t>(Weight));
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(kOpaque));
+    int32_t x = 0;
+    for (; x + 8 <= Width; x += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(A + x));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(B + x));
+        __m256i halves[2];
+        for (int32_t i = 0; i < 2; ++i) {
+            const __m256i a16 =
+                i == 0 ? _mm256_unpacklo_epi8(a, zero) : _mm256_unpackhi_epi8(a, zero);
+            const __m256i b16 =
+                i == 0 ? _mm256_unpacklo_epi8(b, zero) : _mm256_unpackhi_epi8(b, zero);
+            halves[i] =
+                _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a16, keep),
+                                                                    _mm256_mullo_epi16(b16, take)),
+                                                   half),
+                                  8);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Target + x),
+                            _mm256_or_si256(_mm256_packus_epi16(halves[0], halves[1]), opaque));
+    }
+    for (; x < Width; ++x) {
+        Target[x] = Blend(A[x], B[x], Weight) | kOpaque;
+    }
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // A picture row Weight 256ths of the way from row A to row B, made opaque.
 void BlendRows(const uint32_t* A, const uint32_t* B, uint32_t Weight, uint32_t* Target,
                int32_t Width) {
@@ -58,6 +100,12 @@ void BlendRows(const uint32_t* A, const uint32_t* B, uint32_t Weight, uint32_t* 
         }
         return;
     }
+#ifdef FLAME_SCALER_AVX2
+    if (kHasAvx2) {
+        BlendRowsAvx2(A, B, Weight, Target, Width);
+        return;
+    }
+#endif
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
     const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(256 - Weight));
@@ -124,11 +172,20 @@ int32_t PictureRowsReached(int32_t Lit, int32_t Height) {
 void TFlameScaler::SetWidth(int32_t Width) {
     m_width = Width;
     m_left.resize(static_cast<size_t>(Width));
+    m_right.resize(static_cast<size_t>(Width));
     m_weight.resize(static_cast<size_t>(Width));
+    m_keepLanes.resize(static_cast<size_t>(Width) * 4);
+    m_takeLanes.resize(static_cast<size_t>(Width) * 4);
     for (int32_t x = 0; x < Width; ++x) {
         const TTap tap = Tap(x, Width, static_cast<float>(kSize));
-        m_left[static_cast<size_t>(x)] = tap.Before;
-        m_weight[static_cast<size_t>(x)] = tap.Weight;
+        const auto i = static_cast<size_t>(x);
+        m_left[i] = tap.Before;
+        m_right[i] = (tap.Before + 1) % kSize;
+        m_weight[i] = tap.Weight;
+        for (size_t lane = 0; lane < 4; ++lane) {
+            m_keepLanes[i * 4 + lane] = static_cast<uint16_t>(256 - tap.Weight);
+            m_takeLanes[i * 4 + lane] = static_cast<uint16_t>(tap.Weight);
+        }
     }
     for (auto& row : m_rows) {
         row.resize(static_cast<size_t>(Width));
@@ -146,10 +203,38 @@ const uint32_t* TFlameScaler::ScaledRow(const TGLBGRA* Texture, int32_t Row, int
     m_rowIndex[slot] = Row;
     uint32_t* const target = m_rows[slot].data();
     const TGLBGRA* const texels = Texture + std::ptrdiff_t{Row} * kSize;
-    for (int32_t x = 0; x < m_width; ++x) {
-        const int32_t left = m_left[static_cast<size_t>(x)];
-        target[x] = Blend(Packed(texels[left]), Packed(texels[(left + 1) % kSize]),
-                          m_weight[static_cast<size_t>(x)]);
+    const auto texel = [texels](int32_t Index) {
+        return static_cast<int32_t>(Packed(texels[Index]));
+    };
+    int32_t x = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, each with the weights of its own position, four lanes apiece.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(128);
+    const int32_t* const left = m_left.data();
+    const int32_t* const right = m_right.data();
+    for (; x + 4 <= m_width; x += 4) {
+        const __m128i a = _mm_setr_epi32(texel(left[x]), texel(left[x + 1]), texel(left[x + 2]),
+                                         texel(left[x + 3]));
+        const __m128i b = _mm_setr_epi32(texel(right[x]), texel(right[x + 1]), texel(right[x + 2]),
+                                         texel(right[x + 3]));
+        const auto* keep = reinterpret_cast<const __m128i*>(m_keepLanes.data() + x * 4);
+        const auto* take = reinterpret_cast<const __m128i*>(m_takeLanes.data() + x * 4);
+        const auto blend = [&](__m128i a16, __m128i b16, int32_t Half) {
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a16, _mm_loadu_si128(keep + Half)),
+                                            _mm_mullo_epi16(b16, _mm_loadu_si128(take + Half))),
+                              half),
+                8);
+        };
+        const __m128i low = blend(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), 0);
+        const __m128i high = blend(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < m_width; ++x) {
+        const auto i = static_cast<size_t>(x);
+        target[x] = Blend(Packed(texels[m_left[i]]), Packed(texels[m_right[i]]), m_weight[i]);
     }
     return target;
 }

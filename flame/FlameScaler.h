@@ -38,10 +38,13 @@ private:
     void SetWidth(int32_t Width);
 
     int32_t m_width = 0;
-    // For each picture column: the texel to its left and the weight of the one to its right, in
-    // 256ths.
+    // For each picture column: the texels to its left and right and the weight of the right one,
+    // in 256ths; the weights also as four 16-bit lanes per column, one for each channel.
     std::vector<int32_t> m_left;
+    std::vector<int32_t> m_right;
     std::vector<uint32_t> m_weight;
+    std::vector<uint16_t> m_keepLanes;
+    std::vector<uint16_t> m_takeLanes;
     // The two most recently scaled texture rows and which rows they are (-1 for none).
     std::vector<uint32_t> m_rows[2];
     int32_t m_rowIndex[2] = {-1, -1};
