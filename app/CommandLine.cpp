@@ -82,7 +82,7 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
     const QCommandLineOption windowId(
         QStringLiteral("window-id"),
         QStringLiteral("Draw the fire into the existing X window <id> (decimal or 0x hex), "
-                       "filling it."),
+                       "filling it; it wins over --root."),
         QStringLiteral("id"));
     const QCommandLineOption root(
         QStringLiteral("root"),
@@ -133,9 +133,8 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
     TCommandLine result;
     result.FullScreen = parser.isSet(fullScreen);
     result.Sound = parser.isSet(sound);
-    if (parser.isSet(windowId) && parser.isSet(root)) {
-        return Refuse(program, QStringLiteral("--window-id and --root cannot go together."));
-    }
+    // A screen saver's settings app previews a hack by adding --window-id to its usual command
+    // line, --root included: the window named outright wins.
     if (parser.isSet(windowId)) {
         const QString text = parser.value(windowId);
         result.WindowId = ParseWindowId(text);
@@ -144,7 +143,7 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
                           QStringLiteral("'%1' is no window id (decimal or 0x hex).").arg(text));
         }
     }
-    if (parser.isSet(root)) {
+    if (parser.isSet(root) && !result.WindowId) {
         if (SaverWindow.isEmpty()) {
             result.RootWindow = true;
         } else {

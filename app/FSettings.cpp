@@ -2,6 +2,7 @@
 // idle-driven frame loop and its paint, and its destruction.
 #include "FSettings.h"
 
+#include "Log.h"
 #include "OpenGLControl.h"
 #include "Version.h"
 #include "X11HostWindow.h"
@@ -72,7 +73,9 @@ void TFormSettings::FormCreate(QObject*) {
     const bool hack = FOptions.HackMode();
     MakeGLContext(hack ? nullptr : centralWidget());
     if (!hack || FOptions.Sound) {
-        InitOpenAL();
+        if (!InitOpenAL()) {
+            qCWarning(CindrovaLog, "no sound device could be opened: the fire burns in silence");
+        }
         LoadSound(FSound);
         LoadEvents(FEvents);
         FCrackles = NewCrackleScheduler();

@@ -77,7 +77,7 @@ public:
     QString GetGLInfo();
 
     // Draws the fire into the window the command line names instead of showing the main window;
-    // false, with the reason in Error, when there is no such window.
+    // false when it cannot, with the reason in Error unless it was already said.
     bool ShowInHostWindow(QString& Error);
 
     // At most Fps frames per second; 0 draws as many as the machine can. Until this is called the

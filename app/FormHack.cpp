@@ -3,11 +3,13 @@
 #include "FSettings.h"
 
 #include "OpenGLControl.h"
+#include "X11Connection.h"
 #include "X11HostWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSlider>
 
 #include <cstdio>
@@ -34,29 +36,46 @@ void TFormSettings::ApplyCommandLine() {
 }
 
 bool TFormSettings::ShowInHostWindow(QString& Error) {
-    const uint32_t window =
-        FOptions.RootWindow ? TX11HostWindow::RootWindow() : FOptions.WindowId.value_or(0);
+    if (X11Connection() == nullptr) {
+        Error = QStringLiteral("drawing into another window needs X11, and this display is %1")
+                    .arg(QGuiApplication::platformName());
+        return false;
+    }
+    // The root window named by its id is drawn on as --root draws on it.
+    const uint32_t root = TX11HostWindow::RootWindow();
+    const bool onRoot = FOptions.RootWindow || FOptions.WindowId == root;
+    const uint32_t window = onRoot ? root : FOptions.WindowId.value_or(0);
     // The surface inside an unmapped window stays mapped yet cannot be seen, and the X server
     // tells it nothing: unmapping it as well stops the frames as a hidden window does.
     FHostWatch = std::make_unique<TX11HostWindow>(
         [this](QSize Size) { HostWindowResize(Size); },
         [this](bool Mapped) { OpenGLControl->setVisible(Mapped); }, [this] { HostWindowGone(); });
-    const QSize size = FHostWatch->Follow(window);
+    const QSize size = FHostWatch->Follow(window, Error);
     if (size.isEmpty()) {
-        Error = QStringLiteral("there is no window 0x%1 on this X display").arg(window, 0, 16);
         return false;
     }
     FHostWindow.reset(QWindow::fromWinId(window));
     OpenGLControl->setParent(FHostWindow.get());
     // On the root window the surface is a top-level window of its own: the window manager must
     // not frame it, and it stays below every other window, as a desktop background does.
-    if (FOptions.RootWindow) {
+    if (onRoot) {
         OpenGLControl->setFlag(Qt::BypassWindowManagerHint);
     }
     HostWindowResize(size);
     OpenGLControl->show();
-    if (FOptions.RootWindow) {
+    if (onRoot) {
         OpenGLControl->lower();
+    }
+    // The X server may still refuse the surface a place in the window (a visual it cannot hold),
+    // and the fire needs an OpenGL context on it: either would leave the window as it was.
+    if (!TX11HostWindow::IsChildOf(static_cast<uint32_t>(OpenGLControl->winId()), window)) {
+        Error = QStringLiteral("the X server would not put a drawing surface into window 0x%1")
+                    .arg(window, 0, 16);
+        return false;
+    }
+    // The surface has said why on its own.
+    if (!OpenGLControl->MakeCurrent()) {
+        return false;
     }
     FormShow(this);
     return true;

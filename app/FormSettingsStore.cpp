@@ -1,6 +1,8 @@
 // The controls whose state is kept in the settings file between runs, and the save at close.
 #include "FSettings.h"
 
+#include "Log.h"
+
 #include <SessionProperties.h>
 
 #include <QAction>
@@ -54,10 +56,14 @@ std::vector<TStoredProperty> TFormSettings::SessionProperties() {
 }
 
 // Quit, the close control and the system's Quit all come through here. A store whose file could
-// not be read never writes, and neither does the fire drawn into another program's window.
+// not be read never writes, and neither does the fire drawn into another program's window. A save
+// that is refused or fails says why, so that the user's changes do not vanish without a word.
 void TFormSettings::closeEvent(QCloseEvent* Event) {
-    if (!FSettingsSaved && IniPropStorage.Restored() && !FOptions.HackMode()) {
-        IniPropStorage.Save();
+    if (!FSettingsSaved && !FOptions.HackMode()) {
+        if (!IniPropStorage.Save()) {
+            qCWarning(CindrovaLog, "the settings were not saved: %s",
+                      IniPropStorage.SaveFailure().c_str());
+        }
         FSettingsSaved = true;
     }
     QMainWindow::closeEvent(Event);

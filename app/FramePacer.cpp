@@ -57,11 +57,15 @@ bool TFramePacer::HoldsFrame() const {
     return !(SwapMayPace() && (m_swapPaces || m_framesToProbe == 0));
 }
 
+TFramePacer::TTime TFramePacer::Lead() const {
+    return std::min(m_longestFrame + kStartMargin, m_interval);
+}
+
 TFramePacer::TTime TFramePacer::Wait(TTime Now) {
     if (!HoldsFrame()) {
         return TTime::zero();
     }
-    const TTime lead = std::min(m_longestFrame + kStartMargin, m_interval);
+    const TTime lead = Lead();
     if (Now >= m_due - lead) {
         return TTime::zero();
     }
@@ -69,8 +73,11 @@ TFramePacer::TTime TFramePacer::Wait(TTime Now) {
     return m_due - lead - Now;
 }
 
+// A frame finished further ahead of its time than any frame started on schedule could be was not
+// started by the schedule (a paint the window system asked for, after an expose): it is shown at
+// once, as holding it would keep every event waiting for up to a whole interval.
 TFramePacer::TTime TFramePacer::ShowWait(TTime Now) {
-    if (!HoldsFrame() || Now >= m_due) {
+    if (!HoldsFrame() || Now >= m_due || m_due - Now > Lead()) {
         return TTime::zero();
     }
     m_heldBack = true;

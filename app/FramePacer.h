@@ -34,7 +34,8 @@ public:
     bool FinishesFrame() const { return m_interval > TTime::zero() && !m_swapPaces; }
     // Whether the frame under way, once finished, waits for its time before it is shown.
     bool HoldsFrame() const;
-    // How long from Now the finished frame waits before it is shown; zero when it is not held.
+    // How long from Now the finished frame waits before it is shown; zero when it is not held,
+    // and for a frame the schedule did not start (it is shown at once).
     TTime ShowWait(TTime Now);
     // A frame began at Start and was finished at Finished; its swap began at Swapped and had
     // returned at Shown.
@@ -49,6 +50,8 @@ private:
     static constexpr int32_t kFirstProbe = 2;
 
     void Restart();
+    // How long before its time a frame starts.
+    TTime Lead() const;
     void JudgeSwap(TTime Between, TTime SwapTook);
     bool SwapMayPace() const;
 

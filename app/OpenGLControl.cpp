@@ -1,6 +1,8 @@
 // The drawing surface: its context, its paints and their timing, and its mouse events.
 #include "OpenGLControl.h"
 
+#include "Log.h"
+
 #include <QExposeEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -211,6 +213,7 @@ void TOpenGLControl::UpdateFrameTime() {
 }
 
 // The context comes into being with the first paint, when the window has its native handle.
+// A context that cannot be had is said once; the surface then stays as it is, frame after frame.
 bool TOpenGLControl::MakeCurrent() {
     if (FCpu) {
         return false;
@@ -218,9 +221,24 @@ bool TOpenGLControl::MakeCurrent() {
     if (!FContext) {
         FContext = std::make_unique<QOpenGLContext>();
         FContext->setFormat(requestedFormat());
-        FContext->create();
+        if (!FContext->create()) {
+            qCWarning(CindrovaLog, "OpenGL could not be had (no context could be made): the fire "
+                                   "cannot be drawn");
+            FContextFailed = true;
+        }
     }
-    return FContext->makeCurrent(this);
+    if (FContextFailed) {
+        return false;
+    }
+    if (!FContext->makeCurrent(this)) {
+        if (!FCurrentFailed) {
+            qCWarning(CindrovaLog,
+                      "the OpenGL context cannot be made current: the fire is not drawn");
+            FCurrentFailed = true;
+        }
+        return false;
+    }
+    return true;
 }
 
 TRasterFrame TOpenGLControl::RasterFrame() {

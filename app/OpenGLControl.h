@@ -126,5 +126,8 @@ private:
     bool FPainting = false;
     bool FWasSeen = false;
     bool FObscured = false;
+    // Said once each: no context at all, or one that would not be made current.
+    bool FContextFailed = false;
+    bool FCurrentFailed = false;
     TX11Visibility FVisibility;
 };

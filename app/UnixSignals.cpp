@@ -1,17 +1,31 @@
 // The signal handler's pipe and its reading from the event loop.
 #include "UnixSignals.h"
 
+#include "Log.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
 
 int SignalPipe[2] = {-1, -1};
-constexpr int kSignals[] = {SIGTERM, SIGINT};
+// SIGHUP: the terminal closed, or the session ended that way.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// Which of them this program took over; one the parent left ignored stays so.
+bool Caught[std::size(kSignals)] = {};
+
+// A shell starts a background job with SIGINT ignored, and nohup ignores SIGHUP: the user asked
+// for those to pass the program by. SIGTERM is always the request to end.
+bool KeptIgnored(int Signal) {
+    struct sigaction old = {};
+    return Signal != SIGTERM && sigaction(Signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+}
 
 void WriteSignal(int Signal) {
     const int saved = errno;
@@ -25,6 +39,10 @@ void WriteSignal(int Signal) {
 
 TUnixSignals::TUnixSignals(QObject* Parent) : QObject(Parent) {
     if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        qCWarning(CindrovaLog,
+                  "signals cannot be caught (no pipe: %s): a logout ends the program "
+                  "without saving its settings",
+                  std::strerror(errno));
         return;
     }
     m_notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, this);
@@ -33,8 +51,8 @@ TUnixSignals::TUnixSignals(QObject* Parent) : QObject(Parent) {
     action.sa_handler = WriteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kSignals) {
-        sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        Caught[i] = !KeptIgnored(kSignals[i]) && sigaction(kSignals[i], &action, nullptr) == 0;
     }
 }
 
@@ -45,8 +63,11 @@ TUnixSignals::~TUnixSignals() {
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (const int signal : kSignals) {
-        sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        if (Caught[i]) {
+            sigaction(kSignals[i], &action, nullptr);
+            Caught[i] = false;
+        }
     }
     delete m_notifier;
     close(SignalPipe[0]);

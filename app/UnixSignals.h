@@ -1,11 +1,12 @@
-// TUnixSignals: SIGTERM and SIGINT handed to the event loop.
+// TUnixSignals: SIGTERM, SIGINT and SIGHUP handed to the event loop.
 #pragma once
 
 #include <QObject>
 
 class QSocketNotifier;
 
-// Hands SIGTERM and SIGINT to the event loop. A signal handler may do next to nothing, so it only
+// Hands SIGTERM, SIGINT and SIGHUP to the event loop; SIGINT or SIGHUP that the program was
+// started with ignored stay ignored. A signal handler may do next to nothing, so it only
 // writes the signal's number into a pipe; a socket notifier reads it there and emits Received
 // from the event loop, where anything may be done. One instance at a time.
 class TUnixSignals final : public QObject {

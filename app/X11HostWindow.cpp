@@ -30,13 +30,38 @@ uint32_t TX11HostWindow::RootWindow() {
     if (connection == nullptr) {
         return 0;
     }
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // Qt draws on the screen DISPLAY names (":0.1" is the second), the first when it names none.
+    char* host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) {
+        screen = 0;
+    }
+    std::free(host);
+    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screen && roots.rem > 1; ++i) {
+        xcb_screen_next(&roots);
+    }
+    return roots.data->root;
+}
+
+bool TX11HostWindow::IsChildOf(uint32_t Child, uint32_t Parent) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) {
+        return false;
+    }
+    xcb_generic_error_t* missing = nullptr;
+    const TReply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, Child), &missing), &std::free);
+    std::free(missing);
+    return tree && tree->parent == Parent;
 }
 
 // The events are asked for before the size: a window that goes away in between is missing from
 // the size's answer or reported by its destroy event.
-QSize TX11HostWindow::Follow(uint32_t Window) {
+QSize TX11HostWindow::Follow(uint32_t Window, QString& Error) {
     xcb_connection_t* connection = X11Connection();
+    Error = QStringLiteral("there is no window 0x%1 on this X display").arg(Window, 0, 16);
     if (connection == nullptr || Window == 0) {
         return {};
     }
@@ -50,6 +75,11 @@ QSize TX11HostWindow::Follow(uint32_t Window) {
         &std::free);
     std::free(missing);
     if (!attributes) {
+        return {};
+    }
+    if (attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY) {
+        Error = QStringLiteral("window 0x%1 takes input only and cannot be drawn into")
+                    .arg(Window, 0, 16);
         return {};
     }
     const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -67,6 +97,13 @@ QSize TX11HostWindow::Follow(uint32_t Window) {
     if (!geometry) {
         return {};
     }
+    // A window cannot hold a child made on another screen.
+    if (geometry->root != RootWindow()) {
+        Error = QStringLiteral("window 0x%1 is on another screen than this program draws on")
+                    .arg(Window, 0, 16);
+        return {};
+    }
+    Error.clear();
     m_window = Window;
     m_size = QSize(geometry->width, geometry->height);
     if (!m_installed) {

@@ -3,6 +3,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QSize>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -22,11 +23,15 @@ public:
     TX11HostWindow(const TX11HostWindow&) = delete;
     TX11HostWindow& operator=(const TX11HostWindow&) = delete;
 
-    // Starts following the window and returns its size in pixels; an empty size when there is no
-    // such window (or no X11 display).
-    QSize Follow(uint32_t Window);
-    // The root window of the first screen.
+    // Starts following the window and returns its size in pixels; an empty size, with the reason
+    // in Error, when the fire cannot be drawn into it: there is no such window, it takes input
+    // only, or it is on another screen than the one this program draws on.
+    QSize Follow(uint32_t Window, QString& Error);
+    // The root window of the screen this program draws on, the one DISPLAY names; 0 off X11.
     static uint32_t RootWindow();
+    // Whether the X server holds Child as a child of Parent: a window that it refused to create
+    // there, or to move there, is not.
+    static bool IsChildOf(uint32_t Child, uint32_t Parent);
 
     bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr* Result) override;
 

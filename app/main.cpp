@@ -1,6 +1,7 @@
 // The program's entry: the command line, the OpenGL surface format, the main window or the fire in
 // another program's window, the About box, the event loop.
 #include "CommandLine.h"
+#include "DisplayCheck.h"
 #include "FSettings.h"
 #include "UnixSignals.h"
 #include "Version.h"
@@ -36,7 +37,10 @@ int main(int argc, char* argv[]) {
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     QSurfaceFormat::setDefaultFormat(format);
 
+    const QString program = QFileInfo(arguments[0]).fileName();
+    DisplayCheck::Begin(program);
     QApplication Application(argc, argv);
+    DisplayCheck::End();
     QApplication::setApplicationName(QString::fromLatin1(AppName));
     QApplication::setApplicationVersion(QString::fromLatin1(AppVersion));
     TUnixSignals unixSignals;
@@ -48,8 +52,9 @@ int main(int argc, char* argv[]) {
         TFormSettings form(nullptr, options);
         QString error;
         if (!form.ShowInHostWindow(error)) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(arguments[0]).fileName()),
-                         qPrintable(error));
+            if (!error.isEmpty()) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(error));
+            }
             return 1;
         }
         QObject::connect(&unixSignals, &TUnixSignals::Received, &Application,

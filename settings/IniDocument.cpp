@@ -74,6 +74,15 @@ std::string joined(std::string_view a, std::string_view b, std::string_view c) {
     return s;
 }
 
+// The carriage returns a line ends with, which it keeps: "\r" for a line that ended "\r\n".
+std::string_view lineEnding(std::string_view line) {
+    size_t n = 0;
+    while (n < line.size() && line[line.size() - 1 - n] == '\r') {
+        ++n;
+    }
+    return line.substr(line.size() - n);
+}
+
 // The end of the lines without the blank lines at their end.
 std::vector<std::string>::const_iterator contentEnd(const std::vector<std::string>& lines) {
     auto end = lines.end();
@@ -92,18 +101,24 @@ IniDocument IniDocument::parse(std::string_view text) {
         text.remove_prefix(kByteOrderMark.size());
     }
     std::vector<std::string>* target = &doc.m_preamble;
+    bool styleKnown = false;
     while (!text.empty()) {
         const size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
+        std::string line(text.substr(0, nl));
         text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-        while (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        // The first line with something on it sets the style of the lines that are added.
+        if (!styleKnown && !trimmed(line).empty()) {
+            styleKnown = true;
+            doc.m_crlf = !lineEnding(line).empty();
+        } else if (nl == std::string_view::npos && doc.m_crlf && lineEnding(line).empty()) {
+            // The last line, ended by nothing, ends as the others do when written.
+            line += '\r';
         }
         if (const auto name = sectionName(line)) {
-            doc.m_sections.push_back(Section{std::string(*name), std::string(line), {}});
+            doc.m_sections.push_back(Section{std::string(*name), line, {}});
             target = &doc.m_sections.back().lines;
         } else {
-            target->emplace_back(line);
+            target->push_back(std::move(line));
         }
     }
     return doc;
@@ -135,32 +150,36 @@ std::optional<std::string> IniDocument::value(std::string_view section,
 }
 
 void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string_view ending = m_crlf ? "\r" : "";
     Section* s = findSection(section);
     if (!s) {
-        m_sections.push_back(Section{std::string(section), joined("[", section, "]"), {}});
+        m_sections.push_back(
+            Section{std::string(section), joined("[", section, "]").append(ending), {}});
         s = &m_sections.back();
     }
     for (std::string& line : s->lines) {
         const auto e = entry(line);
         if (e && sameName(e->key, key)) {
-            line = joined(e->key, "=", value);
+            line = joined(e->key, "=", value).append(lineEnding(line));
             return;
         }
     }
     const auto end = contentEnd(s->lines);
-    s->lines.insert(s->lines.begin() + (end - s->lines.cbegin()), joined(key, "=", value));
+    s->lines.insert(s->lines.begin() + (end - s->lines.cbegin()),
+                    joined(key, "=", value).append(ending));
 }
 
 std::string IniDocument::text() const {
     std::string out;
-    const auto appendPart = [&out](const std::string* header,
-                                   const std::vector<std::string>& lines) {
+    const std::string_view emptyLine = m_crlf ? "\r\n" : "\n";
+    const auto appendPart = [&out, emptyLine](const std::string* header,
+                                              const std::vector<std::string>& lines) {
         const auto end = contentEnd(lines);
         if (!header && end == lines.begin()) {
             return;
         }
         if (!out.empty()) {
-            out += '\n';
+            out += emptyLine;
         }
         if (header) {
             out += *header;

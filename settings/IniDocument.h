@@ -9,8 +9,8 @@
 // An INI text held line by line, so that rewriting it changes only the entries that were set.
 //
 // Reading: a UTF-8 byte order mark at the very start is taken off, and written back in front of
-// the text. Lines end at "\n"; "\r" at the end of a line is dropped, so CR LF text reads like LF
-// text.
+// the text. Lines end at "\n"; "\r" at the end of a line is blank, so CR LF text reads like LF
+// text, and it is kept, so each line is written back with the ending it had.
 // After blanks (space, tab, CR, VT, FF) are dropped from both ends, a line "[name]" starts the
 // section "name" (blanks inside the brackets dropped too); a line starting with ";" or "#" is a
 // comment; a line with a "=" after a non-empty key is an entry "key=value", key and value
@@ -18,12 +18,17 @@
 // is kept as it stands but means nothing. Section and key names match without regard to ASCII
 // letter case; when a name occurs twice, the first occurrence is the one read and updated.
 //
-// Writing: every line ends with "\n", the last one too. Blank lines at the end of the text
-// before the first section and at the end of each section are dropped, and exactly one empty
-// line separates the parts, so writing a parsed text and parsing it again gives the same text.
+// Writing: every line ends with "\n", the last one too, after the "\r" it had. Lines that are added
+// (an entry, a section, the empty line between parts) end as the first line with anything on it
+// does, "\r\n" or "\n"; so does a last line that ended without either. Blank lines at the end of
+// the text before the first section and at the end of each section are dropped, and exactly one
+// empty line separates the parts, so writing a parsed text and parsing it again gives the same
+// text.
 class IniDocument {
 public:
     static IniDocument parse(std::string_view text);
+
+    bool hasSection(std::string_view section) const { return findSection(section) != nullptr; }
 
     // The value of key in section, or nothing when the section or the key is missing.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
@@ -46,6 +51,7 @@ private:
     const Section* findSection(std::string_view name) const;
 
     bool m_byteOrderMark = false;
+    bool m_crlf = false;
     std::vector<std::string> m_preamble;
     std::vector<Section> m_sections;
 };

@@ -27,15 +27,18 @@ void TIniPropStorage::Restore() {
 
 bool TIniPropStorage::Save() {
     if (!FRestored) {
+        FSaveFailure = FFileName + " could not be read at start, so it is left as it was";
         return false;
     }
     const SettingsFileContents File = readSettingsFile(FFileName);
     if (File.status == SettingsFileContents::Status::Unreadable) {
+        FSaveFailure = FFileName + " cannot be read, so it is left as it was";
         return false;
     }
     IniDocument Ini = IniDocument::parse(File.text);
     for (const TStoredProperty& P : FProperties) {
         Ini.setValue(FIniSection, P.Key, std::to_string(P.Get()));
     }
-    return writeSettingsFile(FFileName, Ini.text());
+    FSaveFailure.clear();
+    return writeSettingsFile(FFileName, Ini.text(), FIniSection, FSaveFailure);
 }

@@ -30,7 +30,8 @@ struct TStoredProperty {
 //
 // Save, allowed only after a completed Restore, reads the file again, sets every property's
 // current value in it and replaces the whole file in one step; other sections, keys and
-// comments are carried over. A failure leaves the old file as it was and returns false.
+// comments are carried over. A failure leaves the old file as it was and returns false, and
+// SaveFailure then says why in one line.
 class TIniPropStorage {
 public:
     TIniPropStorage(std::string FileName, std::string IniSection,
@@ -39,10 +40,12 @@ public:
     void Restore();
     bool Save();
     bool Restored() const { return FRestored; }
+    const std::string& SaveFailure() const { return FSaveFailure; }
 
 private:
     std::string FFileName;
     std::string FIniSection;
     std::vector<TStoredProperty> FProperties;
     bool FRestored = false;
+    std::string FSaveFailure;
 };

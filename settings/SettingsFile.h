@@ -32,12 +32,20 @@ SettingsFileContents readSettingsFile(const std::string& path);
 // Replaces the file with text so that it holds either its old contents or the new ones, whatever
 // fails: the text goes to a new file beside it, is flushed to disk, and the new file is renamed
 // over the old one. A symbolic link at the path stays, and the file it leads to is the one
-// replaced. The new file keeps the old one's owner, group and permission bits; a file created
-// anew gets 0666 less the umask. Returns false, leaving no temporary file behind and the old file
-// as it was, when anything fails, and also when:
+// replaced. The new file keeps the old one's owner, group, permission bits and extended
+// attributes (its access control list among them); a file created anew gets 0666 less the umask.
+//
+// Root saving into a folder that belongs to another user (a user's HOME kept by su or sudo) does
+// all of it with that user's rights: a link or a file the user could not write is not written,
+// and a file made anew belongs to the user.
+//
+// Returns false, with the reason in why (one line), leaving no temporary file behind and the old
+// file as it was, when anything fails, and also when:
 // - the text is larger than MaxSettingsFileSize, which would make the file unreadable next time;
-// - the old file cannot be written with the caller's own rights (for root: its owner's write bit
-//   is off), or its owner or group cannot be given to the new file.
-// Temporary files that an earlier, killed save left beside the file (older than a minute) are
-// removed first.
-bool writeSettingsFile(const std::string& path, std::string_view text);
+// - the old file cannot be written with the caller's own rights (for root in its own folder: its
+//   owner's write bit is off), or its owner, group or attributes cannot be given to the new file.
+// Temporary files that an earlier, killed save left beside the file are removed first: only plain
+// files of the caller's, older than a minute, under the temporary name no person would give, that
+// hold the section ownSection.
+bool writeSettingsFile(const std::string& path, std::string_view text, std::string_view ownSection,
+                       std::string& why);

@@ -16,10 +16,10 @@ bool playable(const TOALSound& sound) {
 
 } // namespace
 
-void InitOpenAL() {
+bool InitOpenAL() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
-        return;
+        return false;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
@@ -27,7 +27,9 @@ void InitOpenAL() {
             alcDestroyContext(context);
         }
         alcCloseDevice(device);
+        return false;
     }
+    return true;
 }
 
 void FreeOpenAL() {

@@ -16,8 +16,8 @@ struct TOALSound {
 
 // Opens the default output device and makes a new context on it current. Without a device or a
 // context nothing stays open and every primitive below quietly does nothing: the program then
-// runs without sound.
-void InitOpenAL();
+// runs without sound, and the result is false.
+bool InitOpenAL();
 
 // Releases the current context and closes its device.
 void FreeOpenAL();

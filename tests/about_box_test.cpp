@@ -1,4 +1,6 @@
 // The About box: its controls and their layout, its texts, the year, closing it and its web link.
+#include "WindowWait.h"
+
 #include <FAbout.h>
 #include <WebAddresses.h>
 
@@ -17,18 +19,19 @@
 namespace {
 
 // Runs `whileOpen` once the box's modal loop is running, then presses OK; answers whether that
-// happened. A box that is still open ten seconds later is closed by force, so a fault fails the
-// test instead of hanging it; a busy machine may take seconds to show the first window.
+// happened. A box still open long after the wait for its window has given up is closed by force,
+// so a fault fails the test instead of hanging it; a busy machine may take seconds to show the
+// first window.
 bool showAndClose(TAboutBox& box, const QString& product, const QString& version,
                   const QString& comments, const std::function<void()>& whileOpen) {
     bool ran = false;
     QTimer::singleShot(0, &box, [&box, &ran, whileOpen] {
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(QTest::qWaitForWindowExposed(&box, kWindowWaitMs));
         ran = box.isVisible() && box.isModal();
         whileOpen();
         box.ButtonOk->click();
     });
-    QTimer::singleShot(10000, &box, [&box] { box.reject(); });
+    QTimer::singleShot(kWindowWaitMs + 10000, &box, [&box] { box.reject(); });
     box.Show(product, version, comments);
     return ran && !box.isVisible();
 }
@@ -247,13 +250,13 @@ void AboutBoxTest::enterClosesThroughOk() {
     QSignalSpy clicked(box.ButtonOk, &QPushButton::clicked);
     bool pressed = false;
     QTimer::singleShot(0, &box, [&] {
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(QTest::qWaitForWindowExposed(&box, kWindowWaitMs));
         QWidget* focus = box.focusWidget();
         QVERIFY(focus);
         QTest::keyClick(focus, Qt::Key_Return);
         pressed = true;
     });
-    QTimer::singleShot(10000, &box, [&box] { box.reject(); });
+    QTimer::singleShot(kWindowWaitMs + 10000, &box, [&box] { box.reject(); });
     box.Show(QStringLiteral("Cindrova"), QStringLiteral("1.0"), QString());
 
     QVERIFY(pressed);
@@ -270,7 +273,7 @@ void AboutBoxTest::centredOnTheMainWindow() {
     for (const QPoint where : {QPoint(40, 30), QPoint(420, 160)}) {
         mainWindow.move(where);
         mainWindow.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow, kWindowWaitMs));
         QTRY_COMPARE(mainWindow.pos(), where);
 
         QPoint offset(1000, 1000);

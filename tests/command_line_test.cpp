@@ -66,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{"--root"}, "", with([](auto& o) { o.RootWindow = true; })},
         Accepted{{"--root"}, "0x400007", with([](auto& o) { o.WindowId = 0x400007; })},
         Accepted{{"--root"}, "4194311", with([](auto& o) { o.WindowId = 4194311; })},
+        // A settings app's preview adds --window-id to the saver's --root: the id wins, also over
+        // the saver's own window.
+        Accepted{{"--root", "--window-id", "0x1e00007"}, "", with([](auto& o) {
+                     o.WindowId = 0x1e00007;
+                 })},
+        Accepted{{"--window-id", "1", "--root"}, "0x400007", with([](auto& o) { o.WindowId = 1; })},
+        Accepted{{"-root", "-window-id", "77"}, "window", with([](auto& o) { o.WindowId = 77; })},
         // Screen-saver hacks are commonly started with one dash.
         Accepted{{"-root", "-sound"}, "0x400007", with([](auto& o) {
                      o.WindowId = 0x400007;
@@ -136,7 +143,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--window-id", "4294967296"}, "", "'4294967296'"},
         Refused{{"--window-id", "0x100000000"}, "", "'0x100000000'"},
         Refused{{"--window-id", "0x-1"}, "", "'0x-1'"},
-        Refused{{"--window-id", "1", "--root"}, "", "cannot go together"},
         Refused{{"--root"}, "window", "XSCREENSAVER_WINDOW='window'"},
         Refused{{"--fullscreen", "--window-id", "7"}, "", "--fullscreen"},
         Refused{{"--fullscreen", "--root"}, "", "--fullscreen"},

@@ -3,6 +3,7 @@
 #include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
 #include "SchemePalettes.h"
+#include "WindowWait.h"
 #include "Xdotool.h"
 
 #include <FAbout.h>
@@ -57,9 +58,9 @@ private slots:
         m_createdPalette = flame().FPalette;
         FormSettingsProbe::watchFrames(*m_form, [this] { ++m_paints; });
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        QTRY_VERIFY(m_form->isActiveWindow());
-        QTRY_VERIFY(m_paints >= 1);
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), kWindowWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_paints >= 1, kWindowWaitMs);
     }
 
     void cleanup() {

@@ -2,6 +2,7 @@
 // control can be used.
 #include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
+#include "WindowWait.h"
 
 #include <AL/alc.h>
 
@@ -32,8 +33,8 @@ private slots:
         int paints = 0;
         FormSettingsProbe::watchFrames(*form, [&paints] { ++paints; });
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY(paints >= 5);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get(), kWindowWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(paints >= 5, kWindowWaitMs);
 
         FormSettingsProbe::control<QAction>(*form, "MenuMute")->trigger();
         FormSettingsProbe::control<QAction>(*form, "MenuMute")->trigger();

@@ -2,6 +2,7 @@
 // runs and when it rests.
 #include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
+#include "WindowWait.h"
 #include "Xdotool.h"
 
 #include <GL/gl.h>
@@ -89,8 +90,8 @@ private slots:
             }
         });
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        QTRY_VERIFY(m_paints >= 1);
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), kWindowWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_paints >= 1, kWindowWaitMs);
     }
 
     void cleanup() { m_form.reset(); }

@@ -6,6 +6,7 @@
 #include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
 #include "WaveCapture.h"
+#include "WindowWait.h"
 #include "Xdotool.h"
 
 #include <FAbout.h>
@@ -452,9 +453,9 @@ private slots:
 private:
     void showAndWaitForFrames() {
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        QTRY_VERIFY(m_form->isActiveWindow());
-        QTRY_VERIFY(m_paints >= 1);
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), kWindowWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_paints >= 1, kWindowWaitMs);
     }
 
     // Destroying the window closes the device, which finishes the file.

@@ -4,6 +4,7 @@
 #include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
 #include "SchemePalettes.h"
+#include "WindowWait.h"
 
 #include <IniDocument.h>
 #include <SessionProperties.h>
@@ -262,7 +263,7 @@ private:
     void createForm() { m_form = std::make_unique<TFormSettings>(); }
     void showForm() {
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), kWindowWaitMs));
     }
 
     TFlame2D& flame() { return FormSettingsProbe::flame(*m_form); }

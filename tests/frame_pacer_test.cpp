@@ -262,4 +262,28 @@ TEST(FramePacer, NoBurstAfterARest) {
     }
 }
 
+// A paint the window system asks for between two frames (an expose) is shown at once: holding it
+// until the next frame's time would keep every event, a signal's among them, waiting for up to a
+// whole interval. The frames after it keep the pace.
+TEST(FramePacer, AFrameOffTheScheduleIsNotHeld) {
+    TFramePacer pacer;
+    pacer.SetRefreshRate(60.0);
+    pacer.SetMaxFps(1);
+    TLoop loop(pacer);
+    const TDisplay display{PeriodOf(60.0), false, 1ms};
+    const std::vector<TTime> before = loop.Run(display, 3s);
+    ASSERT_FALSE(before.empty());
+    const TTime start = before.back() + 200ms;
+    const TTime finished = start + 10ms;
+    ASSERT_TRUE(pacer.HoldsFrame());
+    EXPECT_EQ(pacer.ShowWait(finished), TTime::zero());
+    // A frame started on schedule is still held until its time.
+    EXPECT_GT(pacer.ShowWait(before.back() + 1s - 2ms), TTime::zero());
+    pacer.FrameShown(start, finished, finished, finished + 1ms);
+    loop.Rest(std::max(TTime::zero(), finished + 1ms - loop.Now()));
+    const double fps = PerSecond(loop.Run(display, 10s));
+    EXPECT_LE(fps, 1.0 * 1.001);
+    EXPECT_GE(fps, 0.9);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
 #include "PointerImage.h"
+#include "WindowWait.h"
 #include "Xdotool.h"
 
 #include <QApplication>
@@ -460,7 +461,7 @@ private slots:
         } else {
             cover.show();
         }
-        QVERIFY(QTest::qWaitForWindowExposed(&cover));
+        QVERIFY(QTest::qWaitForWindowExposed(&cover, kWindowWaitMs));
         QTRY_VERIFY_WITH_TIMEOUT(!control->IsSeen(), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!FormSettingsProbe::idleTimer(*m_form).isActive(), kWait);
         const int paints = m_paints;

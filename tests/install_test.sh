@@ -54,13 +54,17 @@ for option in $options; do
 done
 check "screen saver description is well-formed XML" \
     python3 -c 'import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])' "$xml"
-# Every option the description hands to the program is one the program takes, and every slider's
-# range is the one the program accepts: just past each end is refused with that range named.
+# Every option the description hands to the program is one the program takes. Each slider's far
+# left is its default, "as in the window", which the settings app leaves off the command line; the
+# positions right of it are exactly the range the program takes: just past each end is refused
+# with that range named. So every value the program takes can be chosen, its default included.
 xml_options=$(grep -o 'arg[a-z-]*="--[a-z-]*' "$xml" | sed 's/.*"//' | sort -u)
 for option in $xml_options; do
     check "screen saver option $option is a program option" grep -qx -- "$option" <<<"$options"
 done
-while read -r option low high; do
+while read -r option low high default; do
+    check "screen saver slider $option starts at its default, as in the window" test "$default" = "$low"
+    low=$((low + 1))
     below=$(DISPLAY= "$program" "$option" $((low - 1)) 2>&1)
     above=$(DISPLAY= "$program" "$option" $((high + 1)) 2>&1)
     check "screen saver range of $option is the program's ($low to $high)" \
@@ -68,7 +72,7 @@ while read -r option low high; do
 done < <(python3 -c '
 import sys, xml.etree.ElementTree as t
 for n in t.parse(sys.argv[1]).iter("number"):
-    print(n.get("arg").split()[0], n.get("low"), n.get("high"))' "$xml")
+    print(n.get("arg").split()[0], n.get("low"), n.get("high"), n.get("default"))' "$xml")
 check "hack link where xscreensaver looks" test -L "$hack"
 check "hack link starts the installed program" \
     test "$(readlink -f "$hack")" = "$(readlink -f "$program")"

@@ -3,8 +3,10 @@
 #include <OpenGLControl.h>
 
 #include "GLDriverPin.h"
+#include "WindowWait.h"
 #include "Xdotool.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -43,7 +45,7 @@ private slots:
         };
         m_control->resize(320, 200);
         m_control->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_control.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_control.get(), kWindowWaitMs));
         QTest::qWait(100);
         m_paints = 0;
     }
@@ -88,7 +90,7 @@ private slots:
         QCOMPARE(m_paints, 1);
 
         m_control->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_control.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_control.get(), kWindowWaitMs));
         m_tick = 1070;
         int32_t difference = -1;
         m_control->OnPaint = [&](QObject*) { difference = m_control->FrameDiffTimeInMSecs(); };
@@ -182,7 +184,7 @@ private slots:
         layout->addWidget(QWidget::createWindowContainer(control, &host));
         host.resize(300, 200);
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(control));
+        QVERIFY(QTest::qWaitForWindowExposed(control, kWindowWaitMs));
         QTRY_VERIFY(control->geometry().width() == 300);
 
         QPoint moved(-1, -1);
@@ -196,13 +198,21 @@ private slots:
             QCOMPARE(Sender, control);
             ++doubleClicks;
         };
-        // Positions relative to the surface's own X window, whatever the window manager did.
+        // Positions relative to the surface's own X window. xdotool turns them into screen
+        // positions when it moves the pointer; a window manager that places or frames the window
+        // only after that (late, on a busy machine) moves the window away from under the pointer,
+        // and the move never reaches it. So the move is made again until it has arrived.
         const QPoint target(120, 70);
         const QString window = QString::number(control->winId());
-        QVERIFY(xdotool({"mousemove", "--window", window, "10", "10"}));
-        QVERIFY(xdotool({"mousemove", "--window", window, QString::number(target.x()),
-                         QString::number(target.y())}));
-        QTRY_COMPARE(moved, target);
+        QDeadlineTimer deadline(kWindowWaitMs);
+        bool arrived = false;
+        while (!arrived && !deadline.hasExpired()) {
+            QVERIFY(xdotool({"mousemove", "--window", window, "10", "10"}));
+            QVERIFY(xdotool({"mousemove", "--window", window, QString::number(target.x()),
+                             QString::number(target.y())}));
+            arrived = QTest::qWaitFor([&] { return moved == target; }, 1000);
+        }
+        QCOMPARE(moved, target);
         QCOMPARE(mover, control);
 
         QVERIFY(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));

@@ -407,38 +407,49 @@ TEST(SettingsFile, ByteOrderMarkIsReadAndKept) {
     EXPECT_EQ(std::count(marked.begin(), marked.end(), '['), 1) << marked;
 }
 
-// A save killed before its rename leaves "..cindrova.XXXXXX" behind; the next save removes it, and
-// nothing else: not other names, and not a file a save running right now may still be writing.
-TEST(SettingsFile, LeftoverTemporaryFilesAreRemoved) {
+// A save killed before its rename leaves "..cindrova.unfinished-save-XXXXXX" behind; the next save
+// removes it, and nothing else: not other names (a user's ".cindrova.backup" or "..cindrova.backup"
+// included), not a file under the name that the program did not write, and not a file a save
+// running right now may still be writing.
+TEST(SettingsFile, OnlyTheProgramsOwnLeftoversAreRemoved) {
     TempFolder home;
     const std::string path = home.file(".cindrova");
     writeBytes(path, Stored);
-    const auto make = [&home](const std::string& name, bool old) {
-        writeBytes(home.file(name), "[half");
+    const auto make = [&home](const std::string& name, const std::string& contents, bool old) {
+        writeBytes(home.file(name), contents);
         if (old) {
             const timespec hourAgo{time(nullptr) - 3600, 0};
             const timespec times[2] = {hourAgo, hourAgo};
             utimensat(AT_FDCWD, home.file(name).c_str(), times, 0);
         }
     };
-    make("..cindrova.Ab3dE9", true);
-    make("..cindrova.zzzzzz", true);
-    make("..cindrova.Xy12Q7", false);
-    const std::vector<std::string> others = {
-        ".cindrova.Ab3dE9",  "..cindrova.bak", "..cindrova.Ab3dE", "..cindrova.Ab3dE9x",
-        "..cindrova.Ab-dE9", "..other.Ab3dE9", "cindrova..Ab3dE9"};
-    for (const std::string& name : others) {
-        make(name, true);
+    make("..cindrova.unfinished-save-Ab3dE9", Stored, true);
+    make("..cindrova.unfinished-save-zzzzzz", "; by hand\n[tapplication.formsettings]\r\n", true);
+    const std::vector<std::string> kept = {
+        // Too recent: another copy of the program may be saving right now.
+        "..cindrova.unfinished-save-Xy12Q7",
+        // The name, but not what the program writes.
+        "..cindrova.unfinished-save-Note01", "..cindrova.unfinished-save-Half01",
+        // Names a person gives, and near misses of the program's own.
+        "..cindrova.backup", ".cindrova.backup", ".conf.backup", "..cindrova.Ab3dE9",
+        "..cindrova.unfinished-save-Ab3dE", "..cindrova.unfinished-save-Ab3dE9x",
+        "..cindrova.unfinished-save-Ab-dE9", ".cindrova.unfinished-save-Ab3dE9",
+        "..other.unfinished-save-Ab3dE9"};
+    make(kept[0], Stored, false);
+    make(kept[1], "my notes\n", true);
+    make(kept[2], "[TApplication.Form", true);
+    for (size_t i = 3; i < kept.size(); ++i) {
+        make(kept[i], Stored, true);
     }
-    fs::create_directory(home.path() / "..cindrova.Dir123");
+    fs::create_directory(home.path() / "..cindrova.unfinished-save-Dir123");
 
     Controls controls;
     TIniPropStorage storage = makeStorage(path, controls);
     storage.Restore();
     ASSERT_TRUE(storage.Save());
 
-    std::vector<std::string> expected = others;
-    expected.insert(expected.end(), {".cindrova", "..cindrova.Dir123", "..cindrova.Xy12Q7"});
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {".cindrova", "..cindrova.unfinished-save-Dir123"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(home.names(), expected);
 }

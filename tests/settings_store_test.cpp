@@ -188,6 +188,13 @@ const std::string YellowToVolume = "MenuYellow_Checked=0\n"
                                    "TrackBarFlameDecay_Position=2\n"
                                    "TrackBarFlameWidth_Position=100\n"
                                    "TrackBarSoundVolume_Position=100\n";
+std::string withCrLf(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        out += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    return out;
+}
 const std::string TailFromYellow = YellowToVolume + "MenuMute_Checked=0\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,12 +249,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "[tapplication.formsettings]\nmenumute_checked=1\nMenuOrange_Checked=0\n"
                  "MenuRed_Checked=1\n" +
                      YellowToVolume},
-        SaveCase{"CrLfBecomesLf",
+        // Other programs' sections included, every line keeps the ending it had; the lines added
+        // end as the file's lines do.
+        SaveCase{"CrLfStaysCrLf",
                  "[Other]\r\nA=1\r\n\r\n[TApplication.FormSettings]\r\nMenuMute_Checked=1\r\n",
                  nullptr,
-                 "[Other]\nA=1\n\n[TApplication.FormSettings]\nMenuMute_Checked=1\n"
-                 "MenuOrange_Checked=0\nMenuRed_Checked=1\n" +
-                     YellowToVolume},
+                 "[Other]\r\nA=1\r\n\r\n[TApplication.FormSettings]\r\nMenuMute_Checked=1\r\n"
+                 "MenuOrange_Checked=0\r\nMenuRed_Checked=1\r\n" +
+                     withCrLf(YellowToVolume)},
+        SaveCase{"EachLineKeepsItsEnding",
+                 "; by hand\r\n[Other]\nA=1\r\nB=2\n[TApplication.FormSettings]\r\n"
+                 "MenuMute_Checked=1\nMenuRed_Checked=1\r\nMenuOrange_Checked=0",
+                 nullptr,
+                 "; by hand\r\n\r\n[Other]\nA=1\r\nB=2\n\r\n[TApplication.FormSettings]\r\n"
+                 "MenuMute_Checked=1\nMenuRed_Checked=1\r\nMenuOrange_Checked=0\r\n" +
+                     withCrLf(YellowToVolume)},
+        SaveCase{"NewSectionInACrLfFile", "[Other]\r\nA=1\r\n", nullptr,
+                 "[Other]\r\nA=1\r\n\r\n" + withCrLf(firstRunSettings())},
         SaveCase{"OneEmptyLineBetweenSections", "[A]\n\n\n\n[B]\nx=1\n[C]", nullptr,
                  "[A]\n\n[B]\nx=1\n\n[C]\n\n" + firstRunSettings()},
         SaveCase{"GarbageKept", Section + "bin\x00\x01\xff\n"s + "MenuMute_Checked=1", nullptr,

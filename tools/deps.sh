@@ -9,7 +9,7 @@ build_pkgs=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libgl-dev libo
     libopenal1 qt6-qpa-plugins libxcb1-dev libxcb-shm0-dev fonts-dejavu-core)
 test_pkgs=(python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb
     xauth openbox xdotool x11-utils procps imagemagick sox libxfixes-dev desktop-file-utils
-    appstream xscreensaver groff-base libxdamage-dev)
+    appstream xscreensaver groff-base libxdamage-dev acl weston qt6-wayland)
 
 want=("${build_pkgs[@]}")
 if [[ "${1:-}" == test ]]; then

@@ -1,0 +1,9 @@
+// The program's logging category.
+#pragma once
+
+#include <QLoggingCategory>
+
+// "cindrova": a part of the program that cannot do its work (no sound device, no OpenGL, a
+// settings file not saved, signals not caught) says so once, as a warning of this category, and
+// the fire goes on without it.
+Q_DECLARE_LOGGING_CATEGORY(CindrovaLog)
