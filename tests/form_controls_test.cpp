@@ -388,12 +388,16 @@ private slots:
         bool closedByEnter = false;
         // Runs inside the box's modal loop, which the menu item enters.
         QTimer::singleShot(0, m_form.get(), [&] {
-            if (!QTest::qWaitFor([] { return AboutBox->isActiveWindow(); }, 5000)) {
+            if (!QTest::qWaitFor([] { return AboutBox->isActiveWindow(); }, kWindowWaitMs)) {
                 AboutBox->reject();
                 return;
             }
+            // The fire burns on behind the box: frames come, however slowly a busy machine
+            // draws them.
             const int before = m_paints;
             QTest::qWait(500);
+            [[maybe_unused]] const bool burning =
+                QTest::qWaitFor([&] { return m_paints - before >= 3; }, kWindowWaitMs);
             seen = {AboutBox->isVisible(), AboutBox->windowTitle(), AboutBox->LabelComments->text(),
                     m_paints - before, FormSettingsProbe::gain(*m_form)};
             closedByEnter = xdotool({"key", "Return"}) &&

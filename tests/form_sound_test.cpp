@@ -381,6 +381,10 @@ private slots:
         });
         showAndWaitForFrames();
         QTest::qWait(1500);
+        // A busy machine draws fewer frames in that time; the frames are waited for, not counted
+        // against the clock.
+        [[maybe_unused]] const bool enough =
+            QTest::qWaitFor([&positions] { return positions.size() >= 10; }, kWindowWaitMs);
         const std::vector<float> seen = positions;
         m_form.reset();
         QVERIFY2(seen.size() >= 10, qPrintable(QString::number(seen.size())));
