@@ -72,10 +72,17 @@ try:
     time.sleep(4.0)
     screen_w, screen_h = (int(v) for v in run("xdotool", "getdisplaygeometry").split())
     path = os.path.join(tmp, "saver.png")
-    screenshot(path)
-    low = region_mean(path, screen_w // 4, screen_h * 2 // 3, screen_w // 2, screen_h // 3 - 4)
-    high = region_mean(path, screen_w // 4, screen_h // 12, screen_w // 2, screen_h // 6)
-    checks.check("the fire burns on the blanked screen", low[0] > 0.25 and low[0] > high[0] + 0.1,
+    low = high = (0.0, 0.0, 0.0)
+
+    def burning():
+        global low, high
+        screenshot(path)
+        low = region_mean(path, screen_w // 4, screen_h * 2 // 3, screen_w // 2, screen_h // 3 - 4)
+        high = region_mean(path, screen_w // 4, screen_h // 12, screen_w // 2, screen_h // 6)
+        return low[0] > 0.25 and low[0] > high[0] + 0.1
+
+    # A busy machine may take a while to show the first frames on the saver's window.
+    checks.check("the fire burns on the blanked screen", wait_for(burning, 30),
                  f"lower {low}, upper {high}")
 
     pids = hack_pids()

@@ -63,6 +63,9 @@ try:
     first.key("Escape")
     entered_at = time.time()
     checks.check("Esc enters full screen", wait_for(lambda: fullscreen(first), 5), first.wm_state())
+    # Asked at once: the screenshot below can take seconds on a busy machine, longer than the
+    # pointer's five seconds.
+    shown_at_first = pointer()
     time.sleep(0.5)
     gx, gy, gw, gh = first.geometry()
     screen_w, screen_h = (int(v) for v in run("xdotool", "getdisplaygeometry").split())
@@ -72,7 +75,8 @@ try:
     top = region_mean(path, 0, 0, screen_w, 24)
     checks.check("no menu bar in full screen", max(top) < 0.2, f"top strip {top}")
 
-    checks.check("pointer still shown in full screen at first", pointer() == "visible")
+    checks.check("pointer still shown in full screen at first", shown_at_first == "visible",
+                 f"{shown_at_first}")
     hidden = wait_for(lambda: pointer() == "hidden", 12)
     after = time.time() - entered_at
     checks.check("pointer hides a little more than 5 seconds after Esc",
