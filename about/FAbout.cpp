@@ -20,10 +20,11 @@ namespace {
 const QString kCopyrightOpening = QStringLiteral("Copyright \u00a9 2026-");
 const QString kCopyrightClosing = QStringLiteral(" The Cindrova developers");
 
+// The licence is the MIT licence of the LICENSE file, as the metainfo declares it.
 const QString kLegalNotice = QStringLiteral(
-    "This program is provided as is, without warranty of any kind. The makers accept no "
-    "liability for any damage arising from its use. It may be copied and passed on only "
-    "under the terms of its licence.");
+    "Free software under the MIT licence: anyone may use, copy, change and pass it on, keeping "
+    "its copyright and licence notice. It is provided as is, without warranty of any kind; the "
+    "makers accept no liability for any damage arising from its use.");
 
 int localYear() {
     return QDate::currentDate().year();

@@ -1,7 +1,10 @@
 // Parsing the command line: the options, their ranges, --help and --version.
 #include "CommandLine.h"
 
+#include "Latin1.h"
 #include "Version.h"
+
+#include <FireSettings.h>
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -11,23 +14,34 @@
 
 namespace {
 
-// The ranges of the sliders in the window, so that the command line reaches what they reach.
-struct TIntegerOption {
-    const char* Name;
-    int32_t Min;
-    int32_t Max;
-    std::optional<int32_t> TCommandLine::*Field;
-};
+// --max-fps has no upper end; the settings take their rows' ranges.
+constexpr int32_t kNoLimit = std::numeric_limits<int32_t>::max();
 
-constexpr TIntegerOption kIntegerOptions[] = {
-    {"width", 50, 100, &TCommandLine::Width},
-    {"decay", 1, 5, &TCommandLine::Decay},
-    {"rate", 1, 10, &TCommandLine::Rate},
-    {"max-fps", 0, std::numeric_limits<int32_t>::max(), &TCommandLine::MaxFps},
-};
+// The colours' names as --color takes them: "red, orange or yellow".
+QString ColourNames() {
+    QString names;
+    for (int32_t i = 0; i < ColourCount(); ++i) {
+        if (i > 0) {
+            names += i + 1 == ColourCount() ? QStringLiteral(" or ") : QStringLiteral(", ");
+        }
+        names += Latin1(ColourRow(i).Option);
+    }
+    return names;
+}
 
-const QStringList kColors{QStringLiteral("red"), QStringLiteral("orange"),
-                          QStringLiteral("yellow")};
+// A whole number in Min .. Max as Text gives it, or nothing.
+std::optional<int32_t> ParseInteger(const QString& Text, int32_t Min, int32_t Max) {
+    bool ok = false;
+    const qlonglong value = Text.toLongLong(&ok, 10);
+    // toLongLong accepts a leading sign and blanks; the options take plain digits.
+    const bool digits = !Text.isEmpty() && std::all_of(Text.begin(), Text.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (!ok || !digits || value < Min || value > Max) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(value);
+}
 
 const QStringList kRenderers{QStringLiteral("auto"), QStringLiteral("gl"), QStringLiteral("cpu")};
 
@@ -92,25 +106,29 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
                                    QStringLiteral("Play the crackle in another window too; it is "
                                                   "silent there unless this is given."));
     const QCommandLineOption color(QStringLiteral("color"),
-                                   QStringLiteral("Flame colour: red, orange or yellow."),
+                                   QStringLiteral("Flame colour: %1.").arg(ColourNames()),
                                    QStringLiteral("name"));
-    const QCommandLineOption width(QStringLiteral("width"),
-                                   QStringLiteral("Flame width, 50 to 100."), QStringLiteral("n"));
-    const QCommandLineOption decay(QStringLiteral("decay"), QStringLiteral("Flame decay, 1 to 5."),
-                                   QStringLiteral("n"));
-    const QCommandLineOption rate(QStringLiteral("rate"), QStringLiteral("Burning rate, 1 to 10."),
-                                  QStringLiteral("n"));
+    parser.addOptions({help, version, fullScreen, windowId, root, sound, color});
+    // The sliders that have an option, in the order of their rows.
+    for (const TSettingRow& row : FireSettingRows) {
+        if (row.Kind == TSettingKind::Slider && !row.Option.empty()) {
+            parser.addOption(QCommandLineOption(
+                Latin1(row.Option),
+                QStringLiteral("%1, %2 to %3.").arg(Latin1(row.Help)).arg(row.Min).arg(row.Max),
+                QStringLiteral("n")));
+        }
+    }
     const QCommandLineOption maxFps(
         QStringLiteral("max-fps"),
         QStringLiteral("Draw at most <n> frames a second; 0 draws as fast as possible."),
         QStringLiteral("n"));
+    parser.addOption(maxFps);
     const QCommandLineOption renderer(
         QStringLiteral("renderer"),
         QStringLiteral("Draw with gl (OpenGL), cpu (the processor), or auto: the processor where "
                        "OpenGL runs in software, OpenGL elsewhere (the default)."),
         QStringLiteral("name"));
-    parser.addOptions({help, version, fullScreen, windowId, root, sound, color, width, decay, rate,
-                       maxFps, renderer});
+    parser.addOption(renderer);
 
     if (!parser.parse(Arguments)) {
         return Refuse(program, parser.errorText());
@@ -159,13 +177,26 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
         return Refuse(program,
                       QStringLiteral("--fullscreen cannot go with --window-id or --root."));
     }
+    // A number out of range names the range: "a whole number from 1 to 10".
+    const auto refuseNumber = [&](const QString& Name, int32_t Min, int32_t Max) {
+        const QString range =
+            Max == kNoLimit ? QStringLiteral("a whole number from %1").arg(Min)
+                            : QStringLiteral("a whole number from %1 to %2").arg(Min).arg(Max);
+        return Refuse(
+            program,
+            QStringLiteral("--%1 takes %2, not '%3'.").arg(Name, range, parser.value(Name)));
+    };
     if (parser.isSet(color)) {
-        const qsizetype index = kColors.indexOf(parser.value(color).toLower());
-        if (index < 0) {
-            return Refuse(program, QStringLiteral("--color takes red, orange or yellow, not '%1'.")
-                                       .arg(parser.value(color)));
+        const QString name = parser.value(color).toLower();
+        int32_t index = 0;
+        while (index < ColourCount() && Latin1(ColourRow(index).Option) != name) {
+            ++index;
         }
-        result.Color = static_cast<int32_t>(index);
+        if (index == ColourCount()) {
+            return Refuse(program, QStringLiteral("--color takes %1, not '%2'.")
+                                       .arg(ColourNames(), parser.value(color)));
+        }
+        result.Settings[std::string(ColourRow(index).Control)] = 1;
     }
     if (parser.isSet(renderer)) {
         const qsizetype index = kRenderers.indexOf(parser.value(renderer).toLower());
@@ -175,28 +206,22 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
         }
         result.Renderer = static_cast<TRenderer>(index);
     }
-    for (const TIntegerOption& option : kIntegerOptions) {
-        const QString name = QLatin1String(option.Name);
-        if (!parser.isSet(name)) {
+    for (const TSettingRow& row : FireSettingRows) {
+        const QString name = Latin1(row.Option);
+        if (row.Kind != TSettingKind::Slider || name.isEmpty() || !parser.isSet(name)) {
             continue;
         }
-        const QString text = parser.value(name);
-        bool ok = false;
-        const qlonglong value = text.toLongLong(&ok, 10);
-        // toLongLong accepts a leading sign and blanks; the options take plain digits.
-        const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        });
-        if (!ok || !digits || value < option.Min || value > option.Max) {
-            const QString range = option.Max == std::numeric_limits<int32_t>::max()
-                                      ? QStringLiteral("a whole number from %1").arg(option.Min)
-                                      : QStringLiteral("a whole number from %1 to %2")
-                                            .arg(option.Min)
-                                            .arg(option.Max);
-            return Refuse(program,
-                          QStringLiteral("--%1 takes %2, not '%3'.").arg(name, range, text));
+        const std::optional<int32_t> value = ParseInteger(parser.value(name), row.Min, row.Max);
+        if (!value) {
+            return refuseNumber(name, row.Min, row.Max);
         }
-        result.*option.Field = static_cast<int32_t>(value);
+        result.Settings[std::string(row.Control)] = *value;
+    }
+    if (parser.isSet(maxFps)) {
+        result.MaxFps = ParseInteger(parser.value(maxFps), 0, kNoLimit);
+        if (!result.MaxFps) {
+            return refuseNumber(maxFps.names().constFirst(), 0, kNoLimit);
+        }
     }
     return result;
 }

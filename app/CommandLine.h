@@ -5,7 +5,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <variant>
 
 // How the fire reaches the screen: with OpenGL, with the CPU, or with the CPU only where OpenGL
@@ -21,12 +23,9 @@ struct TCommandLine {
     // --root with no screen saver's window named: the fire goes into the screen's root window.
     bool RootWindow = false;
     bool Sound = false;
-    // The colour as the Flame menu numbers it (0 red, 1 orange, 2 yellow) and the sliders'
-    // positions; each one given overrides the settings file.
-    std::optional<int32_t> Color;
-    std::optional<int32_t> Width;
-    std::optional<int32_t> Decay;
-    std::optional<int32_t> Rate;
+    // The fire's settings given, by their controls' names: a slider's position, or 1 for the
+    // colour chosen. Each one overrides the settings file.
+    std::map<std::string, int32_t> Settings;
     // Frames per second at most; 0 leaves the frames unpaced.
     std::optional<int32_t> MaxFps;
     TRenderer Renderer = TRenderer::Auto;

@@ -19,11 +19,20 @@
 
 #include <chrono>
 
+// In another program's window the fire has no controls: no menu, no panels, no store, and this
+// window is never shown.
 TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
-    : QMainWindow(Parent),
-      IniPropStorage(settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
-                     std::string(FormSettingsSection), SessionProperties()),
-      FOptions(Options) {
+    : QMainWindow(Parent), FOptions(Options) {
+    FIdleTimer.setInterval(0);
+    // A coarse timer may wake up several milliseconds late, a frame lost at 60 frames a second.
+    FIdleTimer.setTimerType(Qt::PreciseTimer);
+    if (FOptions.HackMode()) {
+        FormCreate(this);
+        RestoreFireSettings();
+        ApplyCommandLine();
+        return;
+    }
+
     setWindowTitle(QString::fromLatin1(AppName));
     MainMenu = new QMenuBar(this);
     setMenuBar(MainMenu);
@@ -47,11 +56,11 @@ TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
     setWindowState(Qt::WindowMaximized);
     BindFullScreenInput();
 
-    FIdleTimer.setInterval(0);
-    // A coarse timer may wake up several milliseconds late, a frame lost at 60 frames a second.
-    FIdleTimer.setTimerType(Qt::PreciseTimer);
     FormCreate(this);
-    IniPropStorage.Restore();
+    IniPropStorage = std::make_unique<TIniPropStorage>(
+        settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
+        std::string(FormSettingsSection), SessionProperties());
+    IniPropStorage->Restore();
     ApplyCommandLine();
 }
 

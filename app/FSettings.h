@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 
 #include <CrackleScheduler.h>
+#include <FireSettings.h>
 #include <FlameClasses.h>
 #include <FlameScaler.h>
 #include <IniPropStorage.h>
@@ -23,7 +24,6 @@ class QGroupBox;
 class QMenu;
 class QMenuBar;
 class QMouseEvent;
-class QSlider;
 class TOpenGLControl;
 class TX11HostWindow;
 
@@ -100,7 +100,13 @@ private:
     void OpenGLControlExposeChange(QObject* Sender);
     void BuildMainMenu();
     void BuildTrackBars();
+    // The panel that the menu item Sender opens; none for other items.
+    QGroupBox* TrackBarPanel(QObject* Sender);
+    // The change handler of a slider row.
+    static void (TFormSettings::*TrackBarChange(const TSettingRow& Row))(QObject*);
     std::vector<TStoredProperty> SessionProperties();
+    // The settings file read into FFire, for the fire in another program's window.
+    void RestoreFireSettings();
     void ApplyCommandLine();
     void HostWindowResize(QSize Size);
     void HostWindowGone();
@@ -111,34 +117,25 @@ private:
     QMenu* MenuView = nullptr;
     QAction* MenuFullScreen = nullptr;
     QMenu* MenuFlame = nullptr;
-    QAction* MenuWidth = nullptr;
-    QAction* MenuDecay = nullptr;
-    QAction* MenuRate = nullptr;
     QAction* MenuItem1 = nullptr;
-    QAction* MenuRed = nullptr;
-    QAction* MenuOrange = nullptr;
-    QAction* MenuYellow = nullptr;
-    // The three colour items: checking one unchecks the other two.
+    // The colour items, one per colour row: checking one unchecks the others.
     QActionGroup* MenuColors = nullptr;
     QMenu* MenuSound = nullptr;
     QAction* MenuMute = nullptr;
-    QAction* MenuVolume = nullptr;
     QMenu* MenuHelp = nullptr;
     QAction* MenuWebSite = nullptr;
     QAction* MenuContactUs = nullptr;
     QAction* MenuItem2 = nullptr;
     QAction* MenuAbout = nullptr;
 
-    QGroupBox* GroupBoxFlameWidth = nullptr;
-    QSlider* TrackBarFlameWidth = nullptr;
-    QGroupBox* GroupBoxFlameDecay = nullptr;
-    QSlider* TrackBarFlameDecay = nullptr;
-    QGroupBox* GroupBoxBurningRate = nullptr;
-    QSlider* TrackBarBurningRate = nullptr;
-    QGroupBox* GroupBoxSoundVolume = nullptr;
-    QSlider* TrackBarSoundVolume = nullptr;
+    // One per slider row, in table order.
+    std::vector<QGroupBox*> FTrackBarPanels;
 
-    TIniPropStorage IniPropStorage;
+    // The fire's settings: in the window what its controls show, kept in step with them; in
+    // another program's window what the settings file and the command line gave.
+    TFireSettings FFire = FirstRunFireSettings();
+    // The controls kept in the settings file; none in another program's window.
+    std::unique_ptr<TIniPropStorage> IniPropStorage;
     // The settings are written at the first close only.
     bool FSettingsSaved = false;
 
@@ -175,6 +172,15 @@ private:
     std::unique_ptr<QWindow> FHostWindow;
     std::unique_ptr<TX11HostWindow> FHostWatch;
 };
+
+// Seconds without a move of the pointer before it hides in full screen.
+inline constexpr float CursorHideSeconds = 5.0f;
+
+// The flame's width in cells at the narrowest and at the widest position of the width slider.
+inline constexpr int32_t kNarrowestFlame = 120;
+inline constexpr int32_t kWidestFlame = 220;
+// The flame's width in cells at a position of the width slider.
+int32_t FlameWidthCells(int32_t Position);
 
 // The scheduler of the fire's live events, drawing its chances from a freshly seeded generator.
 std::unique_ptr<TCrackleScheduler> NewCrackleScheduler();

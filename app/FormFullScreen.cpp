@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr float kCursorCountdown = 5.0f;
-
 // The pointer is hidden for the whole application at once, over every window and control.
 bool ScreenCursorHidden() {
     const QCursor* cursor = QGuiApplication::overrideCursor();
@@ -90,10 +88,10 @@ void TFormSettings::HideCursor(bool Tick, float Seconds) {
         return;
     }
     if (Tick && !hidden && FCursorCountdown == 0.0f) {
-        FCursorCountdown = kCursorCountdown;
+        FCursorCountdown = CursorHideSeconds;
     } else if (!Tick && hidden) {
         SetScreenCursorHidden(false);
-        FCursorCountdown = kCursorCountdown;
+        FCursorCountdown = CursorHideSeconds;
     } else if (FCursorCountdown > 0.0f) {
         FCursorCountdown -= Seconds;
     } else if (!hidden) {

@@ -2,6 +2,7 @@
 // no input of its own. The settings file gives the flame's look and is never written.
 #include "FSettings.h"
 
+#include "Latin1.h"
 #include "OpenGLControl.h"
 #include "X11Connection.h"
 #include "X11HostWindow.h"
@@ -14,21 +15,31 @@
 
 #include <cstdio>
 
-// The options given override what the settings file restored; the handlers bound to the controls
-// pass them on to the flame.
+// The settings given override what the settings file restored, in the order of their rows. In the
+// window they go through the controls, whose handlers pass them on to the flame; without
+// controls they go to FFire the way the controls would take them.
 void TFormSettings::ApplyCommandLine() {
-    if (FOptions.Color) {
-        QAction* const colours[] = {MenuRed, MenuOrange, MenuYellow};
-        colours[*FOptions.Color]->setChecked(true);
-    }
-    if (FOptions.Width) {
-        TrackBarFlameWidth->setValue(*FOptions.Width);
-    }
-    if (FOptions.Decay) {
-        TrackBarFlameDecay->setValue(*FOptions.Decay);
-    }
-    if (FOptions.Rate) {
-        TrackBarBurningRate->setValue(*FOptions.Rate);
+    int32_t colour = 0;
+    for (const TSettingRow& row : FireSettingRows) {
+        const auto given = FOptions.Settings.find(std::string(row.Control));
+        if (given != FOptions.Settings.end()) {
+            if (!FOptions.HackMode()) {
+                if (row.Kind == TSettingKind::Slider) {
+                    findChild<QSlider*>(Latin1(row.Control))->setValue(given->second);
+                } else {
+                    findChild<QAction*>(Latin1(row.Control))->setChecked(given->second != 0);
+                }
+            } else if (row.Kind == TSettingKind::Slider) {
+                if (SetSliderValue(FFire, row, given->second)) {
+                    (this->*TrackBarChange(row))(nullptr);
+                }
+            } else if (row.Kind == TSettingKind::Colour) {
+                FFire.Color = colour;
+            } else {
+                FFire.*row.Flag = given->second != 0;
+            }
+        }
+        colour += row.Kind == TSettingKind::Colour ? 1 : 0;
     }
     if (FOptions.MaxFps) {
         SetMaxFps(*FOptions.MaxFps);

@@ -1,6 +1,7 @@
 // The main menu: one click handler serves every item; the colour items and the show handler keep
 // the flame's colours in line with the check marks.
 #include "FSettings.h"
+#include "Latin1.h"
 #include "Version.h"
 
 #include <FAbout.h>
@@ -31,10 +32,10 @@ QIcon Swatch(QColor Color) {
 // Menus and items belong to the window, not to the menu bar, so they outlive a menu bar that is
 // taken off the window.
 void TFormSettings::BuildMainMenu() {
-    const auto item = [this](QMenu* Menu, const char* Name, const QString& Caption) {
-        auto* action = new QAction(Caption, this);
+    const auto item = [this](QMenu* Menu, std::string_view Name, std::string_view Caption) {
+        auto* action = new QAction(Latin1(Caption), this);
         Menu->addAction(action);
-        action->setObjectName(QLatin1String(Name));
+        action->setObjectName(Latin1(Name));
         connect(action, &QAction::triggered, this, [this, action] { MenuClick(action); });
         return action;
     };
@@ -49,47 +50,74 @@ void TFormSettings::BuildMainMenu() {
         action->setObjectName(QLatin1String(Name));
         return action;
     };
-    const auto colour = [&, this](const char* Name, const QString& Caption, int32_t Tag,
-                                  QColor Color) {
-        QAction* action = item(MenuFlame, Name, Caption);
+    // A colour item's data is its number among the colour rows.
+    const auto colour = [&, this](QMenu* Menu, const TSettingRow& Row, int32_t Tag) {
+        QAction* action = item(Menu, Row.Control, Row.Caption);
         action->setCheckable(true);
         action->setData(Tag);
-        action->setIcon(Swatch(Color));
+        action->setIcon(Swatch(QColor::fromRgb(Row.Swatch)));
         MenuColors->addAction(action);
-        return action;
+        // Unchecking the chosen item leaves no colour chosen; checking another one unchecks it
+        // first.
+        connect(action, &QAction::toggled, this, [this, Tag](bool Checked) {
+            if (Checked) {
+                FFire.Color = Tag;
+            } else if (FFire.Color == Tag) {
+                FFire.Color = -1;
+            }
+        });
+    };
+    // The fire's settings of a menu, in the order of their rows: a slider's item opens its panel,
+    // and the colours follow a separator.
+    const auto settings = [&, this](QMenu* Menu) {
+        int32_t colours = 0;
+        for (const TSettingRow& row : FireSettingRows) {
+            const bool here = Latin1(row.Menu) == Menu->objectName();
+            if (row.Kind == TSettingKind::Colour) {
+                if (here && colours == 0) {
+                    MenuItem1 = separator(Menu, "MenuItem1");
+                }
+                if (here) {
+                    colour(Menu, row, colours);
+                }
+                ++colours;
+            } else if (here) {
+                const bool slider = row.Kind == TSettingKind::Slider;
+                QAction* action = item(Menu, slider ? row.Item : row.Control, row.Caption);
+                if (!slider) {
+                    action->setCheckable(true);
+                    connect(action, &QAction::toggled, this,
+                            [this, &row](bool Checked) { FFire.*row.Flag = Checked; });
+                }
+            }
+        }
     };
 
     MenuFiles = menu("MenuFiles", QStringLiteral("Files"));
-    MenuQuit = item(MenuFiles, "MenuQuit", QStringLiteral("Quit"));
+    MenuQuit = item(MenuFiles, "MenuQuit", "Quit");
     MenuQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     // The window holds the item too, so that Ctrl+Q still quits while the menu bar is off the
     // window in full screen.
     addAction(MenuQuit);
 
     MenuView = menu("MenuView", QStringLiteral("View"));
-    MenuFullScreen = item(MenuView, "MenuFullScreen", QStringLiteral("Full Screen Esc"));
+    MenuFullScreen = item(MenuView, "MenuFullScreen", "Full Screen Esc");
 
     MenuFlame = menu("MenuFlame", QStringLiteral("Flame"));
-    MenuWidth = item(MenuFlame, "MenuWidth", QStringLiteral("Width..."));
-    MenuDecay = item(MenuFlame, "MenuDecay", QStringLiteral("Decay..."));
-    MenuRate = item(MenuFlame, "MenuRate", QStringLiteral("Rate..."));
-    MenuItem1 = separator(MenuFlame, "MenuItem1");
     MenuColors = new QActionGroup(this);
-    MenuRed = colour("MenuRed", QStringLiteral("Red"), 0, QColor(255, 0, 0));
-    MenuOrange = colour("MenuOrange", QStringLiteral("Orange"), 1, QColor(255, 127, 0));
-    MenuYellow = colour("MenuYellow", QStringLiteral("Yellow"), 2, QColor(255, 255, 0));
-    MenuRed->setChecked(true);
-
+    settings(MenuFlame);
     MenuSound = menu("MenuSound", QStringLiteral("Sound"));
-    MenuMute = item(MenuSound, "MenuMute", QStringLiteral("Mute"));
-    MenuMute->setCheckable(true);
-    MenuVolume = item(MenuSound, "MenuVolume", QStringLiteral("Volume..."));
+    settings(MenuSound);
+    MenuMute = findChild<QAction*>(QStringLiteral("MenuMute"));
+    for (QAction* action : MenuColors->actions()) {
+        action->setChecked(action->data().toInt() == FFire.Color);
+    }
 
     MenuHelp = menu("MenuHelp", QStringLiteral("Help"));
-    MenuWebSite = item(MenuHelp, "MenuWebSite", QStringLiteral("Web Site..."));
-    MenuContactUs = item(MenuHelp, "MenuContactUs", QStringLiteral("Contact Us..."));
+    MenuWebSite = item(MenuHelp, "MenuWebSite", "Web Site...");
+    MenuContactUs = item(MenuHelp, "MenuContactUs", "Contact Us...");
     MenuItem2 = separator(MenuHelp, "MenuItem2");
-    MenuAbout = item(MenuHelp, "MenuAbout", QStringLiteral("About..."));
+    MenuAbout = item(MenuHelp, "MenuAbout", "About...");
 }
 
 // A checkable item has already flipped its mark when this runs; a colour item that was checked
@@ -101,16 +129,10 @@ void TFormSettings::MenuClick(QObject* Sender) {
         SetFullScreen(!FFullScreen);
     } else if (Sender == MenuQuit) {
         close();
-    } else if (Sender == MenuWidth) {
-        GroupBoxFlameWidth->show();
-    } else if (Sender == MenuDecay) {
-        GroupBoxFlameDecay->show();
-    } else if (Sender == MenuRate) {
-        GroupBoxBurningRate->show();
+    } else if (QGroupBox* panel = TrackBarPanel(Sender)) {
+        panel->show();
     } else if (Sender == MenuMute) {
         UpdateSoundVolume();
-    } else if (Sender == MenuVolume) {
-        GroupBoxSoundVolume->show();
     } else if (item != nullptr && item->actionGroup() != nullptr) {
         ChangeFlameColor(item->data().toInt());
     } else if (Sender == MenuWebSite) {
@@ -126,17 +148,16 @@ void TFormSettings::MenuClick(QObject* Sender) {
     }
 }
 
-// The flame's schemes 3, 4 and 5 are its red, orange and yellow.
+// Color counts the colour rows; each names the flame's scheme.
 void TFormSettings::ChangeFlameColor(int32_t Color) {
-    FFlame->SelectFlameColor(Color + 3);
+    FFlame->SelectFlameColor(ColourRow(Color).Scheme);
 }
 
-// Every checked colour item is applied, so if several were checked the last one wins.
+// The checked colour is applied; with none checked the flame keeps the colours it was created
+// with.
 void TFormSettings::FormShow(QObject*) {
-    for (QAction* item : MenuFlame->actions()) {
-        if (item->isChecked() && item->actionGroup() != nullptr) {
-            ChangeFlameColor(item->data().toInt());
-        }
+    if (FFire.Color >= 0) {
+        ChangeFlameColor(FFire.Color);
     }
     UpdateSoundVolume();
 }

@@ -4,8 +4,10 @@
 #include "Log.h"
 
 #include <SessionProperties.h>
+#include <SettingsFile.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QSlider>
 
@@ -55,14 +57,25 @@ std::vector<TStoredProperty> TFormSettings::SessionProperties() {
     return result;
 }
 
+// Read once, as the window's controls would take it, and never written: a slider that really
+// changes runs its handler, and the colour and the mute follow when the surface is shown.
+void TFormSettings::RestoreFireSettings() {
+    TIniPropStorage store(settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
+                          std::string(FormSettingsSection),
+                          FireStoredProperties(FFire, [this](const TSettingRow& Row) {
+                              (this->*TrackBarChange(Row))(nullptr);
+                          }));
+    store.Restore();
+}
+
 // Quit, the close control and the system's Quit all come through here. A store whose file could
 // not be read never writes, and neither does the fire drawn into another program's window. A save
 // that is refused or fails says why, so that the user's changes do not vanish without a word.
 void TFormSettings::closeEvent(QCloseEvent* Event) {
-    if (!FSettingsSaved && !FOptions.HackMode()) {
-        if (!IniPropStorage.Save()) {
+    if (!FSettingsSaved && IniPropStorage) {
+        if (!IniPropStorage->Save()) {
             qCWarning(CindrovaLog, "the settings were not saved: %s",
-                      IniPropStorage.SaveFailure().c_str());
+                      IniPropStorage->SaveFailure().c_str());
         }
         FSettingsSaved = true;
     }

@@ -5,17 +5,23 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QSlider>
 
 #include <array>
 #include <random>
 
 namespace {
 
-// The slider ranges that the flame's own values come from: burning rates 1 to 10 give steps of
-// 62 to 170, width positions 50 to 100 give 120 to 220 cells.
-constexpr double kSlowestStep = 62.0, kFastestStep = 170.0;
-constexpr double kNarrowest = 120.0, kWidest = 220.0;
+// How fast and how wide the fire burns, from 0 at the sliders' lowest positions to 1 at their
+// highest: the scheduler's measure of the fire.
+double RateFraction(const TFlame2D& Flame) {
+    const TSettingRow& rate = SettingRow("TrackBarBurningRate");
+    const double slowest = TFlame2D::StepRateOf(rate.Min);
+    return (Flame.StepRate() - slowest) / (TFlame2D::StepRateOf(rate.Max) - slowest);
+}
+
+double WidthFraction(const TFlame2D& Flame) {
+    return (Flame.FlameWidth() - double{kNarrowestFlame}) / (kWidestFlame - kNarrowestFlame);
+}
 
 } // namespace
 
@@ -27,7 +33,7 @@ std::unique_ptr<TCrackleScheduler> NewCrackleScheduler() {
 }
 
 void TFormSettings::UpdateSoundVolume() {
-    const float gain = SoundGain(MenuMute->isChecked(), TrackBarSoundVolume->value());
+    const float gain = SoundGain(FFire.Mute, FFire.Volume);
     GainSound(FSound, gain);
     GainEvents(FEvents, gain);
 }
@@ -35,8 +41,7 @@ void TFormSettings::UpdateSoundVolume() {
 // Runs in the frame loop once the loop plays: it allocates nothing and makes a few OpenAL calls
 // only on the frames where an event falls due.
 void TFormSettings::TickCrackles(float Seconds) {
-    FCrackles->SetFire((FFlame->StepRate() - kSlowestStep) / (kFastestStep - kSlowestStep),
-                       (FFlame->FlameWidth() - kNarrowest) / (kWidest - kNarrowest));
+    FCrackles->SetFire(RateFraction(*FFlame), WidthFraction(*FFlame));
     std::array<TCrackleEvent, 4> due;
     const size_t count = FCrackles->Advance(Seconds, due);
     for (size_t i = 0; i < count; ++i) {

@@ -70,3 +70,24 @@ private:
     int32_t m_framesToProbe = kFirstProbe;
     int32_t m_quickSwaps = 0;
 };
+
+// Shows a frame begun at Start whose drawing has been issued: finished first when the pacer asks
+// for it (so that its swap is timed alone), held until its time, swapped, and its times told to
+// the pacer. Now reads the pacer's clock, Finish waits until the drawing is done, Sleep waits a
+// TFramePacer::TTime and Swap puts the frame on the screen. The window, the bare benchmark and the
+// pacer's tests present their frames through this one sequence.
+template <typename TNow, typename TFinish, typename TSleep, typename TSwap>
+void PresentFrame(TFramePacer& Pacer, TFramePacer::TTime Start, TNow&& Now, TFinish&& Finish,
+                  TSleep&& Sleep, TSwap&& Swap) {
+    const bool held = Pacer.HoldsFrame();
+    if (Pacer.FinishesFrame()) {
+        Finish();
+    }
+    const TFramePacer::TTime finished = Now();
+    if (held) {
+        Sleep(Pacer.ShowWait(finished));
+    }
+    const TFramePacer::TTime swapped = Now();
+    Swap();
+    Pacer.FrameShown(Start, finished, swapped, Now());
+}

@@ -78,17 +78,22 @@ void TOpenGLControl::Invalidate() {
 // A frame the pacer holds is finished first and then waits for its time, so that only the swap
 // itself stands between that time and the screen, however long the drawing took.
 void TOpenGLControl::SwapBuffers() {
-    const bool held = FPacer.HoldsFrame();
-    if (!FCpu && FPacer.FinishesFrame()) {
-        glFinish();
-    }
-    const auto finished = SteadyNow();
-    if (held) {
-        std::this_thread::sleep_for(FPacer.ShowWait(finished));
-    }
-    const auto swapped = SteadyNow();
-    FSwap();
-    FPacer.FrameShown(FPaintStart, finished, swapped, SteadyNow());
+    // The processor's picture is finished when it is handed over.
+    PresentFrame(
+        FPacer, FPaintStart, SteadyNow,
+        [this] {
+            if (!FCpu) {
+                glFinish();
+            }
+        },
+        [](std::chrono::nanoseconds Wait) { std::this_thread::sleep_for(Wait); }, FSwap);
+}
+
+void TOpenGLControl::WatchFrames(std::function<void()> Watch) {
+    OnPaint = [paint = OnPaint, watch = std::move(Watch)](QObject* Sender) {
+        paint(Sender);
+        watch();
+    };
 }
 
 std::chrono::nanoseconds TOpenGLControl::FrameWait() {

@@ -84,6 +84,10 @@ public:
     // the function it replaces.
     TSwapFunction SetSwapFunction(TSwapFunction Swap);
 
+    // Runs Watch right after every frame drawn and shown, keeping OnPaint's own drawing: how the
+    // window's tests and its benchmark count frames.
+    void WatchFrames(std::function<void()> Watch);
+
     TNotifyEvent OnPaint;
     TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnDblClick;

@@ -76,16 +76,8 @@ int main(int argc, char* argv[]) {
             p[3] = static_cast<unsigned char>((heat * (x % 64)) / 64);
         }
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, FlameTexture::Size, FlameTexture::Size, 0, GL_BGRA,
-                 GL_UNSIGNED_BYTE, pixels.data());
+    const GLuint texture =
+        CreateFlameTexture(FlameTexture::Size, FlameTexture::Size, pixels.data());
 
     using Clock = std::chrono::steady_clock;
     const auto now = [] { return Clock::now().time_since_epoch(); };
@@ -119,17 +111,10 @@ int main(int argc, char* argv[]) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         DrawFlameQuad();
-        const bool held = pacer.HoldsFrame();
-        if (pacer.FinishesFrame()) {
-            glFinish();
-        }
-        const auto finished = now();
-        if (held) {
-            std::this_thread::sleep_for(pacer.ShowWait(finished));
-        }
-        const auto swapped = now();
-        glXSwapBuffers(display, window);
-        pacer.FrameShown(start, finished, swapped, now());
+        PresentFrame(
+            pacer, start, now, [] { glFinish(); },
+            [](std::chrono::nanoseconds Wait) { std::this_thread::sleep_for(Wait); },
+            [&] { glXSwapBuffers(display, window); });
         if (counting) {
             stats.FrameShown();
         }

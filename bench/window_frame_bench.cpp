@@ -8,7 +8,8 @@
 // rate. Usage: window_frame_bench WIDTH HEIGHT SECONDS [MAXFPS [HOST_WINDOW_ID|root|- [RENDERER]]]
 #include "FrameStats.h"
 
-#include <FormSettingsProbe.h>
+#include <FSettings.h>
+#include <OpenGLControl.h>
 
 #include <QApplication>
 #include <QScreen>
@@ -56,14 +57,24 @@ int main(int argc, char* argv[]) {
     } else {
         window.setWindowState(Qt::WindowNoState);
         window.show();
-        const QWidget* container =
-            FormSettingsProbe::control<QWidget>(window, "OpenGLControlContainer");
+        const auto* container =
+            window.findChild<QWidget*>(QStringLiteral("OpenGLControlContainer"));
         window.resize(window.size() + surface - container->size());
     }
 
-    TOpenGLControl* control = FormSettingsProbe::surface(window);
+    // The surface is found as the program's window of that name.
+    TOpenGLControl* control = nullptr;
+    for (QWindow* each : QGuiApplication::allWindows()) {
+        if (each->objectName() == QLatin1String("OpenGLControl")) {
+            control = qobject_cast<TOpenGLControl*>(each);
+        }
+    }
+    if (control == nullptr) {
+        std::fprintf(stderr, "no surface\n");
+        return 1;
+    }
     TFrameStats stats;
-    FormSettingsProbe::watchFrames(window, [&stats] { stats.FrameShown(); });
+    control->WatchFrames([&stats] { stats.FrameShown(); });
 
     QTimer::singleShot(1000, [&] {
         if (control->size() != surface) {

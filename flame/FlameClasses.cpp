@@ -72,8 +72,7 @@ void TFlame2D::SetFlameWidth(int32_t Cells) {
 }
 
 void TFlame2D::SetBurningRate(int32_t Rate) {
-    Rate = std::clamp(Rate, 1, 10);
-    FStepRate = 12 * Rate + 50;
+    FStepRate = StepRateOf(Rate);
 }
 
 void TFlame2D::Burning(float Seconds) {

@@ -56,6 +56,10 @@ public:
     void Burning(float Seconds);
     void SetFlameWidth(int32_t Cells);
     void SetBurningRate(int32_t Rate);
+    // The steps a second that a burning rate gives; rates are clamped to 1 .. 10.
+    static constexpr int32_t StepRateOf(int32_t Rate) {
+        return 12 * (Rate < 1 ? 1 : Rate > 10 ? 10 : Rate) + 50;
+    }
 
     void SelectFlameColor(int32_t Index);
     void DefaultPalette();

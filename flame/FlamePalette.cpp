@@ -1,6 +1,8 @@
 // The flame's palette: the built-in colour schemes and the interpolation between their key colours.
 #include "FlameClasses.h"
 
+#include <iterator>
+
 namespace {
 
 // Key colours of the built-in schemes as red, green, blue, alpha, coldest first. Schemes 3, 4 and
@@ -43,7 +45,8 @@ constexpr uint8_t AdjustColor(int32_t Value) {
 
 void TFlame2D::SelectFlameColor(int32_t Index) {
     UpdateColorPos();
-    SetAllColor(Index >= 0 && Index <= 5 ? kSchemes[Index] : kFallbackScheme);
+    const bool known = Index >= 0 && static_cast<size_t>(Index) < std::size(kSchemes);
+    SetAllColor(known ? kSchemes[Index] : kFallbackScheme);
 }
 
 void TFlame2D::SetAllColor(const uint8_t (&Keys)[5][4]) {

@@ -1,6 +1,8 @@
 // Which of the main window's control properties the settings file keeps, and under which section.
 #pragma once
 
+#include "FireSettings.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -15,17 +17,15 @@ struct TSessionProperty {
     std::string key() const { return std::string(Component) + "_" + std::string(Property); }
 };
 
-// The main window's stored settings, in the order they are restored and saved.
-inline constexpr std::array<TSessionProperty, 8> FormSettingsSessionProperties{{
-    {"MenuOrange", "Checked"},
-    {"MenuRed", "Checked"},
-    {"MenuYellow", "Checked"},
-    {"TrackBarBurningRate", "Position"},
-    {"TrackBarFlameDecay", "Position"},
-    {"TrackBarFlameWidth", "Position"},
-    {"TrackBarSoundVolume", "Position"},
-    {"MenuMute", "Checked"},
-}};
+// The main window's stored settings, in the order they are restored and saved: the fire's
+// settings in the places their rows give.
+inline constexpr std::array<TSessionProperty, FireSettingCount> FormSettingsSessionProperties = [] {
+    std::array<TSessionProperty, FireSettingCount> result{};
+    for (const TSettingRow& row : FireSettingRows) {
+        result[static_cast<size_t>(row.Stored)] = {row.Control, row.Property};
+    }
+    return result;
+}();
 
 // The settings file's section for the main window: the names of its owners, outermost first,
 // the application object (which has no name) given by its class name.

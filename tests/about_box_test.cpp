@@ -133,6 +133,9 @@ void AboutBoxTest::fixedFrameWithoutButtons() {
     // The notice sits inside its sunken frame.
     QVERIFY(box.Bevel1->rect().contains(geometryIn(box.Label3, box.Bevel1)));
     QVERIFY(!box.Label3->text().isEmpty());
+    // The whole notice fits its frame, and it names the licence of the LICENSE file.
+    QVERIFY(box.Label3->heightForWidth(box.Label3->width()) <= box.Label3->height());
+    QVERIFY(box.Label3->text().contains(QLatin1String("MIT licence")));
 }
 
 void AboutBoxTest::controlSettings() {

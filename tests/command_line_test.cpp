@@ -43,10 +43,7 @@ TEST_P(CommandLineAccepted, GivesTheOptions) {
     EXPECT_EQ(got.WindowId, c.expected.WindowId);
     EXPECT_EQ(got.RootWindow, c.expected.RootWindow);
     EXPECT_EQ(got.Sound, c.expected.Sound);
-    EXPECT_EQ(got.Color, c.expected.Color);
-    EXPECT_EQ(got.Width, c.expected.Width);
-    EXPECT_EQ(got.Decay, c.expected.Decay);
-    EXPECT_EQ(got.Rate, c.expected.Rate);
+    EXPECT_EQ(got.Settings, c.expected.Settings);
     EXPECT_EQ(got.MaxFps, c.expected.MaxFps);
     EXPECT_EQ(got.Renderer, c.expected.Renderer);
     EXPECT_EQ(got.HackMode(), c.expected.WindowId.has_value() || c.expected.RootWindow);
@@ -84,21 +81,21 @@ INSTANTIATE_TEST_SUITE_P(
                  with([](auto& o) {
                      o.WindowId = 0x400007;
                      o.Sound = true;
-                     o.Color = 2;
-                     o.Width = 50;
-                     o.Decay = 5;
-                     o.Rate = 10;
+                     o.Settings["MenuYellow"] = 1;
+                     o.Settings["TrackBarFlameWidth"] = 50;
+                     o.Settings["TrackBarFlameDecay"] = 5;
+                     o.Settings["TrackBarBurningRate"] = 10;
                      o.MaxFps = 30;
                  })},
         Accepted{{"--color", "Red", "--width", "100", "--decay", "1", "--rate", "1"},
                  "",
                  with([](auto& o) {
-                     o.Color = 0;
-                     o.Width = 100;
-                     o.Decay = 1;
-                     o.Rate = 1;
+                     o.Settings["MenuRed"] = 1;
+                     o.Settings["TrackBarFlameWidth"] = 100;
+                     o.Settings["TrackBarFlameDecay"] = 1;
+                     o.Settings["TrackBarBurningRate"] = 1;
                  })},
-        Accepted{{"--color=orange"}, "", with([](auto& o) { o.Color = 1; })},
+        Accepted{{"--color=orange"}, "", with([](auto& o) { o.Settings["MenuOrange"] = 1; })},
         Accepted{{"--max-fps", "0"}, "", with([](auto& o) { o.MaxFps = 0; })},
         Accepted{{"--max-fps", "2147483647"}, "", with([](auto& o) { o.MaxFps = 2147483647; })},
         Accepted{{"--renderer", "auto"}, "", {}},

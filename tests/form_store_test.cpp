@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -123,6 +124,21 @@ private slots:
         rate.SetBurningRate(positions[0]);
         QCOMPARE(flame().StepRate(), rate.StepRate());
 
+        // The fire in another program's window has no controls, yet reads the file to the same
+        // settings and the same flame.
+        TCommandLine hackOptions;
+        hackOptions.WindowId = 1;
+        TFormSettings hack(nullptr, hackOptions);
+        QVERIFY(hack.findChildren<QAction*>().isEmpty());
+        QVERIFY(hack.findChildren<QSlider*>().isEmpty());
+        QVERIFY(FormSettingsProbe::fire(hack) == FormSettingsProbe::fire(*m_form));
+        TFlame2D& hackFlame = FormSettingsProbe::flame(hack);
+        QCOMPARE(hackFlame.FlameWidth(), flameWidth);
+        QCOMPARE(hackFlame.FDecay, positions[1]);
+        QCOMPARE(hackFlame.StepRate(), rate.StepRate());
+        hack.FormShow(&hack);
+        QVERIFY(samePalette(hackFlame.FPalette, schemePalette(scheme)));
+
         float gainAtStart = -1.0f;
         ALint state = 0;
         FormSettingsProbe::watchFrames(*m_form, [&] {
@@ -141,14 +157,21 @@ private slots:
         // What closing writes is what the controls hold.
         m_form->close();
         const IniDocument saved = IniDocument::parse(readFile().toStdString());
-        const QList<int> states{
-            colours[0] == '1', colours[1] == '1', colours[2] == '1', positions[0],
-            positions[1],      positions[2],      positions[3],      muted};
-        for (size_t i = 0; i < FormSettingsSessionProperties.size(); ++i) {
-            const auto value =
-                saved.value(FormSettingsSection, FormSettingsSessionProperties[i].key());
-            QVERIFY(value.has_value());
-            QCOMPARE(QString::fromStdString(*value), QString::number(states[qsizetype(i)]));
+        const std::map<std::string, int> states{{"MenuOrange_Checked", colours[0] == '1'},
+                                                {"MenuRed_Checked", colours[1] == '1'},
+                                                {"MenuYellow_Checked", colours[2] == '1'},
+                                                {"TrackBarBurningRate_Position", positions[0]},
+                                                {"TrackBarFlameDecay_Position", positions[1]},
+                                                {"TrackBarFlameWidth_Position", positions[2]},
+                                                {"TrackBarSoundVolume_Position", positions[3]},
+                                                {"MenuMute_Checked", muted}};
+        for (const TSessionProperty& property : FormSettingsSessionProperties) {
+            QVERIFY2(saved.value(FormSettingsSection, property.key()), property.key().c_str());
+        }
+        for (const auto& [key, state] : states) {
+            const auto value = saved.value(FormSettingsSection, key);
+            QVERIFY2(value.has_value(), key.c_str());
+            QCOMPARE(QString::fromStdString(*value), QString::number(state));
         }
         if (stored.isNull()) {
             QCOMPARE(readFile(), firstRun());

@@ -55,15 +55,12 @@ public:
                 continue;
             }
             const TTime start = m_now;
-            const bool held = m_pacer.HoldsFrame();
+            // The drawing, finished by the time it returns.
             m_now += DrawCost + TTime(m_jitter(m_random) % (DrawJitter.count() + 1));
-            const TTime finished = m_now;
-            if (held) {
-                m_now += m_pacer.ShowWait(m_now) + TTime(m_late(m_random) / 20);
-            }
-            const TTime swapped = m_now;
-            m_now = Display.Swap(m_now);
-            m_pacer.FrameShown(start, finished, swapped, m_now);
+            PresentFrame(
+                m_pacer, start, [this] { return m_now; }, [] {},
+                [this](TTime Wait) { m_now += Wait + TTime(m_late(m_random) / 20); },
+                [this, &Display] { m_now = Display.Swap(m_now); });
             shown.push_back(m_now);
             // The way back through the event loop to the next frame.
             m_now += 20us;

@@ -351,8 +351,8 @@ private slots:
         const auto move = [](bool full = true) { return CursorStep{full, false, 0.0f}; };
         using Steps = std::vector<CursorStep>;
 
-        QTest::newRow("shown, none: frame starts 5 s")
-            << false << 0.0f << Steps{frame(0.02f)} << false << 5.0f;
+        QTest::newRow("shown, none: frame starts the countdown")
+            << false << 0.0f << Steps{frame(0.02f)} << false << CursorHideSeconds;
         QTest::newRow("shown, running: frame counts down")
             << false << 3.0f << Steps{frame(0.25f)} << false << 2.75f;
         QTest::newRow("shown, run out: frame hides")
@@ -365,10 +365,11 @@ private slots:
             << false << -0.5f << Steps{move()} << true << 0.0f;
         QTest::newRow("hidden: frames change nothing")
             << true << 0.0f << Steps{frame(0.02f), frame(1.0f), frame(7.0f)} << true << 0.0f;
-        QTest::newRow("hidden: move shows, fresh 5 s")
-            << true << 0.0f << Steps{move()} << false << 5.0f;
+        QTest::newRow("hidden: move shows, fresh countdown")
+            << true << 0.0f << Steps{move()} << false << CursorHideSeconds;
         QTest::newRow("hidden, then moving and frames")
-            << true << 0.0f << Steps{move(), frame(0.0f), frame(1.0f), move()} << false << 4.0f;
+            << true << 0.0f << Steps{move(), frame(0.0f), frame(1.0f), move()} << false
+            << CursorHideSeconds - 1.0f;
         QTest::newRow("windowed, hidden: frame shows, countdown kept")
             << true << 2.0f << Steps{frame(0.5f, false)} << false << 2.0f;
         QTest::newRow("windowed, hidden: move shows, countdown kept")
@@ -376,7 +377,7 @@ private slots:
         QTest::newRow("windowed: frames start no countdown")
             << false << 0.0f << Steps{frame(1.0f, false), frame(9.0f, false)} << false << 0.0f;
         QTest::newRow("landing exactly on 0 starts anew")
-            << false << 0.5f << Steps{frame(0.5f), frame(0.02f)} << false << 5.0f;
+            << false << 0.5f << Steps{frame(0.5f), frame(0.02f)} << false << CursorHideSeconds;
         QTest::newRow("left with 2 s, back: resumes")
             << false << 2.0f << Steps{frame(3.0f, false), frame(3.0f, false), frame(1.5f)} << false
             << 0.5f;
@@ -416,7 +417,7 @@ private slots:
         QCOMPARE(clearOverrideCursors(), endHidden ? 1 : 0);
     }
 
-    // The real pointer on the X server: gone a little more than 5 s into full screen, back with
+    // The real pointer on the X server: gone a little after its delay into full screen, back with
     // the next movement of the mouse over the fire or the window, and shown in windowed mode.
     void pointerHidesOnTheScreen() {
         QVERIFY(xdotool({"mousemove", "400", "300"}));
@@ -427,7 +428,8 @@ private slots:
         verifyFullScreen();
         QVERIFY(pointerImage() == PointerImage::Visible);
         QTRY_VERIFY_WITH_TIMEOUT(pointerImage() == PointerImage::Hidden, 10000);
-        QVERIFY2(clock.elapsed() >= 4800, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= CursorHideSeconds * 1000 - 200,
+                 qPrintable(QString::number(clock.elapsed())));
 
         QVERIFY(xdotool({"mousemove_relative", "7", "5"}));
         QTRY_VERIFY_WITH_TIMEOUT(pointerImage() == PointerImage::Visible, kWait);

@@ -38,6 +38,17 @@ check "metainfo launches the desktop entry" \
     grep -q '<launchable type="desktop-id">example.cindrova.Cindrova.desktop</launchable>' \
     "$metainfo"
 
+# The licence the metainfo declares is the LICENSE file's; this version has its release, dated,
+# and its entry in NEWS.md.
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+version=$(DISPLAY= "$prefix/bin/cindrova" --version | cut -d' ' -f2)
+check "metainfo declares the licence of LICENSE" \
+    test "$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1 License:p' "$metainfo")" \
+    = "$(head -n 1 "$source_dir/LICENSE")"
+check "metainfo's release is this version with a date" \
+    grep -Eq "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"/>" "$metainfo"
+check "NEWS.md has this version's entry" grep -qx "## $version" "$source_dir/NEWS.md"
+
 # The program reads its options before it connects to a display, so these run without one.
 program=$prefix/bin/cindrova
 man=$prefix/share/man/man6/cindrova.6
@@ -73,6 +84,28 @@ done < <(python3 -c '
 import sys, xml.etree.ElementTree as t
 for n in t.parse(sys.argv[1]).iter("number"):
     print(n.get("arg").split()[0], n.get("low"), n.get("high"), n.get("default"))' "$xml")
+# The colours and the sliders come from the program's one table of settings, which --help shows:
+# the description offers each of them with the program's range (a slider one step lower, for "as
+# in the window"), and the manual page names them.
+help=$(DISPLAY= "$program" --help)
+colours=$(sed -nE 's/.*Flame colour: (.*)\.$/\1/p' <<<"$help" | sed 's/,//g; s/ or / /')
+check "--help names the colours" test -n "$colours"
+for colour in $colours; do
+    check "screen saver offers the $colour flame" grep -q -- "arg-set=\"--color $colour\"" "$xml"
+    check "manual page names the $colour flame" grep -qw -- "$colour" <<<"$manual"
+done
+sliders=$(sed -nE 's/^ *(--[a-z-]+) <n> +.*, ([0-9]+) to ([0-9]+)\.$/\1 \2 \3/p' <<<"$help")
+check "--help names the sliders" test -n "$sliders"
+while read -r option low high; do
+    check "screen saver has the slider $option from $low to $high" python3 -c '
+import sys, xml.etree.ElementTree as t
+option, low, high = sys.argv[2:]
+sys.exit(not any(n.get("arg", "").split()[0] == option and int(n.get("low")) + 1 == int(low)
+                 and n.get("high") == high for n in t.parse(sys.argv[1]).iter("number")))' \
+        "$xml" "$option" "$low" "$high"
+    check "manual page gives $option from $low to $high" \
+        grep -q -- "${option#--}, $low to $high" <<<"$(tr -s ' \n' '  ' <<<"$manual")"
+done <<<"$sliders"
 check "hack link where xscreensaver looks" test -L "$hack"
 check "hack link starts the installed program" \
     test "$(readlink -f "$hack")" = "$(readlink -f "$program")"

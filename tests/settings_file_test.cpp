@@ -223,7 +223,7 @@ TEST(SettingsFile, WriteFailingMidwayKeepsTheOldFile) {
     EXPECT_EQ(home.names(), std::vector<std::string>{".cindrova"}) << "temporary file left";
     // Once there is room again the save goes through.
     EXPECT_TRUE(storage.Save());
-    EXPECT_EQ(readBytes(path), old + "\n" + firstRunSettings());
+    EXPECT_EQ(readBytes(path), old + "\n" + standInFirstRun);
 }
 
 TEST(SettingsFile, SymbolicLinkStaysAndItsTargetIsReplaced) {
@@ -241,7 +241,7 @@ TEST(SettingsFile, SymbolicLinkStaysAndItsTargetIsReplaced) {
 
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), "config/fire.ini");
-    EXPECT_EQ(readBytes(target), "[Mine]\nkeep=this\n\n" + firstRunSettings());
+    EXPECT_EQ(readBytes(target), "[Mine]\nkeep=this\n\n" + standInFirstRun);
     const std::vector<std::string> left{"fire.ini"};
     std::vector<std::string> inConfig;
     for (const auto& e : fs::directory_iterator(home.path() / "config")) {
@@ -260,7 +260,7 @@ TEST(SettingsFile, DanglingLinkCreatesItsTarget) {
     EXPECT_TRUE(storage.Restored());
     ASSERT_TRUE(storage.Save());
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(readBytes(home.file("elsewhere.ini")), firstRunSettings());
+    EXPECT_EQ(readBytes(home.file("elsewhere.ini")), standInFirstRun);
 }
 
 TEST(SettingsFile, LinkLoopFailsQuietly) {

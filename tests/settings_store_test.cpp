@@ -200,9 +200,9 @@ const std::string TailFromYellow = YellowToVolume + "MenuMute_Checked=0\n";
 INSTANTIATE_TEST_SUITE_P(
     Files, StoreSave,
     testing::Values(
-        SaveCase{"FirstRun", std::nullopt, nullptr, firstRunSettings()},
-        SaveCase{"EmptyFile", "", nullptr, firstRunSettings()},
-        SaveCase{"SameAsWritten", firstRunSettings(), nullptr, firstRunSettings()},
+        SaveCase{"FirstRun", std::nullopt, nullptr, standInFirstRun},
+        SaveCase{"EmptyFile", "", nullptr, standInFirstRun},
+        SaveCase{"SameAsWritten", standInFirstRun, nullptr, standInFirstRun},
         SaveCase{"ChangedBeforeClose", std::nullopt,
                  [](Controls& c) {
                      c.width.position = 80;
@@ -234,8 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[TApplication.FormSettings]\n; keep me\nMenuRed_Checked=0\n"
                  "UnknownKey = x \nMenuOrange_Checked=1\n" +
                      TailFromYellow + "\n[Last]\nodd line\n"},
-        SaveCase{"SectionMissing", "[Other]\nA=1", nullptr,
-                 "[Other]\nA=1\n\n" + firstRunSettings()},
+        SaveCase{"SectionMissing", "[Other]\nA=1", nullptr, "[Other]\nA=1\n\n" + standInFirstRun},
         SaveCase{"KeysInAnotherOrder",
                  Section + "MenuMute_Checked=1\nTrackBarFlameWidth_Position=60\n"
                            "MenuRed_Checked=1\n",
@@ -267,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"NewSectionInACrLfFile", "[Other]\r\nA=1\r\n", nullptr,
                  "[Other]\r\nA=1\r\n\r\n" + withCrLf(firstRunSettings())},
         SaveCase{"OneEmptyLineBetweenSections", "[A]\n\n\n\n[B]\nx=1\n[C]", nullptr,
-                 "[A]\n\n[B]\nx=1\n\n[C]\n\n" + firstRunSettings()},
+                 "[A]\n\n[B]\nx=1\n\n[C]\n\n" + standInFirstRun},
         SaveCase{"GarbageKept", Section + "bin\x00\x01\xff\n"s + "MenuMute_Checked=1", nullptr,
                  Section + "bin\x00\x01\xff\n"s +
                      "MenuMute_Checked=1\nMenuOrange_Checked=0\nMenuRed_Checked=1\n" +

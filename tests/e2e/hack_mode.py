@@ -111,6 +111,22 @@ def top_level_windows():
     return run("xdotool", "search", "--onlyvisible", "--name", "Cindrova", check=False)
 
 
+def hidden_top_level_windows(pid):
+    """The program's windows (those that carry its process id) that sit on the root window
+    unmapped. Qt's own helpers (the session's client leader, the selection owner) carry no
+    process id and are not the program's."""
+    hidden = []
+    for window in run("xdotool", "search", "--pid", str(pid), check=False).split():
+        info = run("xwininfo", "-children", "-id", window, check=False)
+        state = run("xwininfo", "-id", window, check=False)
+        if "(the root window)" in info.split("Parent window id:")[-1].splitlines()[0] \
+                and "IsUnMapped" in state:
+            size = [line.split()[-1] for line in state.splitlines()
+                    if line.strip().startswith(("Width:", "Height:"))]
+            hidden.append(f"{window} {'x'.join(size)}")
+    return hidden
+
+
 def wait_window(hack):
     """The program's own window once it shows and has settled, or "" if it never shows."""
     for _ in range(100):
@@ -161,6 +177,8 @@ try:
     checks.check("the fire fills the host window to its corners", blue < 0.2, f"blue {blue:.3f}")
     checks.check("the fire keeps to the host window (no window of its own)",
                  top_level_windows() == "", top_level_windows())
+    hidden = hidden_top_level_windows(hack.proc.pid)
+    checks.check("no hidden top-level window of its own", hidden == [], hidden)
 
     host.resize(700, 500)
     time.sleep(1.5)
@@ -255,6 +273,8 @@ try:
                  f"lower {low}, upper {high}")
     checks.check("--root: other windows stay above it", above[2] > 0.9 and above[0] < 0.1,
                  f"the other window's mean {above}")
+    hidden = hidden_top_level_windows(root.proc.pid)
+    checks.check("--root: no hidden top-level window of its own", hidden == [], hidden)
     seconds, status = root.stop(signal.SIGTERM)
     checks.check("--root: SIGTERM ends it cleanly", status == 0, f"status {status}")
 finally:

@@ -1,8 +1,6 @@
 // The tests' one way into the main window: its insides, and its controls by object name.
 #pragma once
 
-#include "FrameWatch.h"
-
 #include <FSettings.h>
 #include <OpenGLControl.h>
 
@@ -26,6 +24,8 @@ public:
     // The window's own menu bar, also while full screen has taken it off the window.
     static QMenuBar* menuBar(TFormSettings& form) { return form.MainMenu; }
     static TFlame2D& flame(TFormSettings& form) { return *form.FFlame; }
+    // The fire's settings as the window holds them.
+    static const TFireSettings& fire(TFormSettings& form) { return form.FFire; }
     static const TOALSound& sound(TFormSettings& form) { return form.FSound; }
     static TOpenGLControl* surface(TFormSettings& form) { return form.OpenGLControl; }
     // The idle hook's timer, running while the frame loop does.
@@ -66,6 +66,6 @@ public:
 
     // Runs watch right after every frame the window has drawn and shown.
     static void watchFrames(TFormSettings& form, std::function<void()> watch) {
-        ::watchFrames(*form.OpenGLControl, std::move(watch));
+        form.OpenGLControl->WatchFrames(std::move(watch));
     }
 };

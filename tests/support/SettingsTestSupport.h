@@ -1,7 +1,6 @@
-// What the settings tests share: a temporary folder, file helpers, stand-in controls, first run.
+// What the settings tests share: a temporary folder, file helpers, stand-in controls with a table
+// of their own and what they write at first.
 #pragma once
-
-#include "FirstRunSettings.h"
 
 #include <IniPropStorage.h>
 #include <SessionProperties.h>
@@ -93,6 +92,14 @@ struct Controls {
         int changes = 0;
     };
 
+    // The store's own table for these stand-ins, in the order they are restored and saved: the
+    // window's keys, kept here so that the store's tests do not change with the window's rows.
+    static constexpr const char* keys[] = {
+        "MenuOrange_Checked",           "MenuRed_Checked",
+        "MenuYellow_Checked",           "TrackBarBurningRate_Position",
+        "TrackBarFlameDecay_Position",  "TrackBarFlameWidth_Position",
+        "TrackBarSoundVolume_Position", "MenuMute_Checked"};
+
     // Design-time state.
     std::array<bool, 3> colour{false, true, false}; // orange, red, yellow
     bool mute = false;
@@ -106,9 +113,8 @@ struct Controls {
 
     std::vector<TStoredProperty> properties() {
         std::vector<TStoredProperty> result;
-        const auto& names = FormSettingsSessionProperties;
         for (size_t i = 0; i < 3; ++i) {
-            result.push_back({names[i].key(), [this, i] { return int32_t{colour[i]}; },
+            result.push_back({keys[i], [this, i] { return int32_t{colour[i]}; },
                               [this, i](int32_t v) {
                                   received.push_back(v);
                                   if (v != 0) {
@@ -120,7 +126,7 @@ struct Controls {
         Slider* sliders[] = {&rate, &decay, &width, &volume};
         for (size_t i = 0; i < 4; ++i) {
             Slider* s = sliders[i];
-            result.push_back({names[3 + i].key(), [s] { return s->position; },
+            result.push_back({keys[3 + i], [s] { return s->position; },
                               [this, s](int32_t v) {
                                   received.push_back(v);
                                   const int32_t clamped = std::clamp(v, s->min, s->max);
@@ -130,7 +136,7 @@ struct Controls {
                                   }
                               }});
         }
-        result.push_back({names[7].key(), [this] { return int32_t{mute}; },
+        result.push_back({keys[7], [this] { return int32_t{mute}; },
                           [this](int32_t v) {
                               received.push_back(v);
                               mute = v != 0;
@@ -138,6 +144,17 @@ struct Controls {
         return result;
     }
 };
+
+// What the stand-ins write when nothing was stored or changed before.
+inline const std::string standInFirstRun = "[TApplication.FormSettings]\n"
+                                           "MenuOrange_Checked=0\n"
+                                           "MenuRed_Checked=1\n"
+                                           "MenuYellow_Checked=0\n"
+                                           "TrackBarBurningRate_Position=5\n"
+                                           "TrackBarFlameDecay_Position=2\n"
+                                           "TrackBarFlameWidth_Position=100\n"
+                                           "TrackBarSoundVolume_Position=100\n"
+                                           "MenuMute_Checked=0\n";
 
 inline TIniPropStorage makeStorage(const std::string& path, Controls& controls) {
     return TIniPropStorage(path, std::string(FormSettingsSection), controls.properties());

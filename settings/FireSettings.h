@@ -1,0 +1,255 @@
+// The fire's settings: their values, and the one table that names, bounds and stores each of them.
+// The menu, the slider panels, the command line, the settings file and the fire drawn into
+// another program's window all read this table; nothing else lists the settings.
+#pragma once
+
+#include <IniPropStorage.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+// The fire's settings as plain values: what the window's controls show, and what the fire in
+// another program's window burns with.
+struct TFireSettings {
+    // The colour row chosen, counting only the colour rows in table order; -1 for none, which
+    // leaves the flame the colours it was created with.
+    int32_t Color = -1;
+    int32_t Width = 0;
+    int32_t Decay = 0;
+    int32_t Rate = 0;
+    int32_t Volume = 0;
+    bool Mute = false;
+
+    bool operator==(const TFireSettings&) const = default;
+};
+
+// A colour is one item of a radio group in the Flame menu, a check mark one checkable item, a
+// slider a panel of its own, opened from a menu item.
+enum class TSettingKind { Colour, Check, Slider };
+
+// One setting, or one colour of the colour setting.
+struct TSettingRow {
+    TSettingKind Kind;
+    // The control's object name and its property the settings file keeps, under the key
+    // "Control_Property".
+    std::string_view Control;
+    std::string_view Property;
+    // The key's place in the settings file's section, from 0.
+    int32_t Stored;
+    // The menu that holds the item, and the item's caption. A colour or a check mark is the item
+    // itself; a slider's panel is opened by the item named Item.
+    std::string_view Menu;
+    std::string_view Caption;
+    std::string_view Item = {};
+    // On the command line: the option's name (for a colour, its value of --color) and what
+    // --help calls it; none when empty.
+    std::string_view Option = {};
+    std::string_view Help = {};
+    // The range and the value at first run; a colour is 1 when it is the one chosen then.
+    int32_t Min = 0;
+    int32_t Max = 1;
+    int32_t Default = 0;
+    // A slider's panel: its object name, its caption and its slider's tick interval, line step
+    // and page step.
+    std::string_view Panel = {};
+    std::string_view PanelCaption = {};
+    int32_t Tick = 1;
+    int32_t Line = 1;
+    int32_t Page = 1;
+    // A colour's palette scheme in the flame, and its menu swatch as 0xRRGGBB.
+    int32_t Scheme = -1;
+    uint32_t Swatch = 0;
+    // The value a slider or a check mark keeps.
+    int32_t TFireSettings::*Value = nullptr;
+    bool TFireSettings::*Flag = nullptr;
+};
+
+// Rows in menu order; Stored gives the order of the settings file.
+inline constexpr TSettingRow FireSettingRows[] = {
+    {.Kind = TSettingKind::Slider,
+     .Control = "TrackBarFlameWidth",
+     .Property = "Position",
+     .Stored = 5,
+     .Menu = "MenuFlame",
+     .Caption = "Width...",
+     .Item = "MenuWidth",
+     .Option = "width",
+     .Help = "Flame width",
+     .Min = 50,
+     .Max = 100,
+     .Default = 100,
+     .Panel = "GroupBoxFlameWidth",
+     .PanelCaption = "  Flame Width",
+     .Tick = 5,
+     .Value = &TFireSettings::Width},
+    {.Kind = TSettingKind::Slider,
+     .Control = "TrackBarFlameDecay",
+     .Property = "Position",
+     .Stored = 4,
+     .Menu = "MenuFlame",
+     .Caption = "Decay...",
+     .Item = "MenuDecay",
+     .Option = "decay",
+     .Help = "Flame decay",
+     .Min = 1,
+     .Max = 5,
+     .Default = 2,
+     .Panel = "GroupBoxFlameDecay",
+     .PanelCaption = "  Flame Decay",
+     .Value = &TFireSettings::Decay},
+    {.Kind = TSettingKind::Slider,
+     .Control = "TrackBarBurningRate",
+     .Property = "Position",
+     .Stored = 3,
+     .Menu = "MenuFlame",
+     .Caption = "Rate...",
+     .Item = "MenuRate",
+     .Option = "rate",
+     .Help = "Burning rate",
+     .Min = 1,
+     .Max = 10,
+     .Default = 5,
+     .Panel = "GroupBoxBurningRate",
+     .PanelCaption = "  Burning Rate",
+     .Value = &TFireSettings::Rate},
+    {.Kind = TSettingKind::Colour,
+     .Control = "MenuRed",
+     .Property = "Checked",
+     .Stored = 1,
+     .Menu = "MenuFlame",
+     .Caption = "Red",
+     .Option = "red",
+     .Default = 1,
+     .Scheme = 3,
+     .Swatch = 0xFF0000},
+    {.Kind = TSettingKind::Colour,
+     .Control = "MenuOrange",
+     .Property = "Checked",
+     .Stored = 0,
+     .Menu = "MenuFlame",
+     .Caption = "Orange",
+     .Option = "orange",
+     .Scheme = 4,
+     .Swatch = 0xFF7F00},
+    {.Kind = TSettingKind::Colour,
+     .Control = "MenuYellow",
+     .Property = "Checked",
+     .Stored = 2,
+     .Menu = "MenuFlame",
+     .Caption = "Yellow",
+     .Option = "yellow",
+     .Scheme = 5,
+     .Swatch = 0xFFFF00},
+    {.Kind = TSettingKind::Check,
+     .Control = "MenuMute",
+     .Property = "Checked",
+     .Stored = 7,
+     .Menu = "MenuSound",
+     .Caption = "Mute",
+     .Flag = &TFireSettings::Mute},
+    {.Kind = TSettingKind::Slider,
+     .Control = "TrackBarSoundVolume",
+     .Property = "Position",
+     .Stored = 6,
+     .Menu = "MenuSound",
+     .Caption = "Volume...",
+     .Item = "MenuVolume",
+     .Min = 1,
+     .Max = 100,
+     .Default = 100,
+     .Panel = "GroupBoxSoundVolume",
+     .PanelCaption = "Sound Volume",
+     .Tick = 2,
+     .Line = 2,
+     .Page = 5,
+     .Value = &TFireSettings::Volume},
+};
+
+inline constexpr size_t FireSettingCount = std::size(FireSettingRows);
+
+// The colour rows, counted in table order.
+constexpr int32_t ColourCount() {
+    int32_t count = 0;
+    for (const TSettingRow& row : FireSettingRows) {
+        count += row.Kind == TSettingKind::Colour ? 1 : 0;
+    }
+    return count;
+}
+
+// The colour row number Index; Index is 0 .. ColourCount() - 1.
+constexpr const TSettingRow& ColourRow(int32_t Index) {
+    for (const TSettingRow& row : FireSettingRows) {
+        if (row.Kind == TSettingKind::Colour && Index-- == 0) {
+            return row;
+        }
+    }
+    return FireSettingRows[0];
+}
+
+// The row of the control with the object name Control; the first row when there is none.
+constexpr const TSettingRow& SettingRow(std::string_view Control) {
+    for (const TSettingRow& row : FireSettingRows) {
+        if (row.Control == Control) {
+            return row;
+        }
+    }
+    return FireSettingRows[0];
+}
+
+// The settings of a first run.
+constexpr TFireSettings FirstRunFireSettings() {
+    TFireSettings result;
+    int32_t colour = 0;
+    for (const TSettingRow& row : FireSettingRows) {
+        if (row.Kind == TSettingKind::Colour) {
+            if (row.Default != 0) {
+                result.Color = colour;
+            }
+            ++colour;
+        } else if (row.Value != nullptr) {
+            result.*row.Value = row.Default;
+        } else {
+            result.*row.Flag = row.Default != 0;
+        }
+    }
+    return result;
+}
+
+// The table holds together: each row is found by its control's name, each place in the file is
+// taken once, a default lies in its range, and one colour at most is chosen at first run.
+constexpr bool FireSettingRowsHoldTogether() {
+    int32_t chosen = 0;
+    for (size_t i = 0; i < FireSettingCount; ++i) {
+        const TSettingRow& row = FireSettingRows[i];
+        if (&SettingRow(row.Control) != &row || row.Stored < 0 ||
+            row.Stored >= static_cast<int32_t>(FireSettingCount) || row.Default < row.Min ||
+            row.Default > row.Max || (row.Kind == TSettingKind::Colour) != (row.Scheme >= 0) ||
+            (row.Kind == TSettingKind::Slider) != (row.Value != nullptr) ||
+            (row.Kind == TSettingKind::Check) != (row.Flag != nullptr)) {
+            return false;
+        }
+        for (size_t j = 0; j < i; ++j) {
+            if (FireSettingRows[j].Stored == row.Stored) {
+                return false;
+            }
+        }
+        chosen += row.Kind == TSettingKind::Colour && row.Default != 0 ? 1 : 0;
+    }
+    return chosen <= 1;
+}
+static_assert(FireSettingRowsHoldTogether());
+
+// A slider's new value as its control takes it: clamped to the row's range. True when the value
+// really changed, which is when the slider's change handler runs.
+bool SetSliderValue(TFireSettings& Settings, const TSettingRow& Row, int32_t Value);
+
+// The settings as the settings file meets the window's controls, for a fire that has none: a
+// colour is one item of a radio group (checking one unchecks the others; unchecking the chosen
+// one leaves none chosen), a slider is set by SetSliderValue and calls Changed with its row when
+// its value really changed, a check mark takes any value but 0 as checked. In the file's order.
+std::vector<TStoredProperty> FireStoredProperties(TFireSettings& Settings,
+                                                  std::function<void(const TSettingRow&)> Changed);
