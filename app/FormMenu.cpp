@@ -148,6 +148,16 @@ void TFormSettings::MenuClick(QObject* Sender) {
     }
 }
 
+// Every colour is one of the flame's own schemes, none its fallback.
+static_assert([] {
+    for (int32_t i = 0; i < ColourCount(); ++i) {
+        if (ColourRow(i).Scheme < 0 || ColourRow(i).Scheme >= TFlame2D::SchemeCount) {
+            return false;
+        }
+    }
+    return true;
+}());
+
 // Color counts the colour rows; each names the flame's scheme.
 void TFormSettings::ChangeFlameColor(int32_t Color) {
     FFlame->SelectFlameColor(ColourRow(Color).Scheme);

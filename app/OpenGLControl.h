@@ -2,10 +2,11 @@
 #pragma once
 
 #include "CommandLine.h"
-#include "FramePacer.h"
 #include "RasterPresenter.h"
 #include "RendererChoice.h"
 #include "X11Visibility.h"
+
+#include <FramePacer.h>
 
 #include <QBasicTimer>
 #include <QMetaObject>

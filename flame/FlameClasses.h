@@ -38,6 +38,8 @@ class TFlame2D {
 public:
     static constexpr int32_t MaxHeat = 1024;
     static constexpr int32_t PaletteSize = MaxHeat + 1;
+    // The built-in colour schemes, 0 .. SchemeCount - 1; any other index gets a fallback.
+    static constexpr int32_t SchemeCount = 6;
 
     TFlame2D();
     virtual ~TFlame2D() = default;

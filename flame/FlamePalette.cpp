@@ -1,13 +1,11 @@
 // The flame's palette: the built-in colour schemes and the interpolation between their key colours.
 #include "FlameClasses.h"
 
-#include <iterator>
-
 namespace {
 
 // Key colours of the built-in schemes as red, green, blue, alpha, coldest first. Schemes 3, 4 and
 // 5 are the red, orange and yellow of the colour menu; anything out of range gets the fallback.
-constexpr uint8_t kSchemes[6][5][4] = {
+constexpr uint8_t kSchemes[TFlame2D::SchemeCount][5][4] = {
     {{0, 0, 64, 0}, {0, 0, 128, 0}, {255, 100, 0, 150}, {255, 255, 150, 200}, {255, 255, 255, 255}},
     {{0, 0, 64, 0}, {0, 0, 128, 0}, {255, 128, 0, 150}, {255, 255, 160, 200}, {255, 255, 255, 255}},
     {{0, 0, 64, 0}, {0, 0, 128, 0}, {255, 140, 0, 150}, {255, 255, 160, 200}, {255, 255, 255, 255}},
@@ -45,7 +43,7 @@ constexpr uint8_t AdjustColor(int32_t Value) {
 
 void TFlame2D::SelectFlameColor(int32_t Index) {
     UpdateColorPos();
-    const bool known = Index >= 0 && static_cast<size_t>(Index) < std::size(kSchemes);
+    const bool known = Index >= 0 && Index < SchemeCount;
     SetAllColor(known ? kSchemes[Index] : kFallbackScheme);
 }
 

@@ -74,13 +74,14 @@ INSTANTIATE_TEST_SUITE_P(OrangeAndYellowKeys, PaletteEntries,
                                          PaletteCase{2, 400, {255, 140, 0, 150}}),
                          caseName);
 
-INSTANTIATE_TEST_SUITE_P(Fallback, PaletteEntries,
-                         testing::Values(PaletteCase{6, 0, {25, 10, 0, 210}},
-                                         PaletteCase{-1, 0, {25, 10, 0, 210}},
-                                         PaletteCase{100, 0, {25, 10, 0, 210}},
-                                         PaletteCase{6, 400, {255, 140, 0, 255}},
-                                         PaletteCase{6, 1024, {255, 255, 255, 255}}),
-                         caseName);
+// The first index past the last scheme, and others out of range.
+INSTANTIATE_TEST_SUITE_P(
+    Fallback, PaletteEntries,
+    testing::Values(PaletteCase{TFlame2D::SchemeCount, 0, {25, 10, 0, 210}},
+                    PaletteCase{-1, 0, {25, 10, 0, 210}}, PaletteCase{100, 0, {25, 10, 0, 210}},
+                    PaletteCase{TFlame2D::SchemeCount, 400, {255, 140, 0, 255}},
+                    PaletteCase{TFlame2D::SchemeCount, 1024, {255, 255, 255, 255}}),
+    caseName);
 
 TEST(Palette, CreationLoadsTransparentSchemeZero) {
     auto flame = std::make_unique<TFlame2D>();
