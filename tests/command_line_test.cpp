@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--root"}, "window", "XSCREENSAVER_WINDOW='window'"},
         Refused{{"--fullscreen", "--window-id", "7"}, "", "--fullscreen"},
         Refused{{"--fullscreen", "--root"}, "", "--fullscreen"},
-        Refused{{"--color", "blue"}, "", "'blue'"}, Refused{{"--width", "49"}, "", "50 to 100"},
+        Refused{{"--color", "plaid"}, "", "'plaid'"}, Refused{{"--width", "49"}, "", "50 to 100"},
         Refused{{"--width", "101"}, "", "'101'"}, Refused{{"--decay", "0"}, "", "1 to 5"},
         Refused{{"--decay", "6"}, "", "'6'"}, Refused{{"--rate", "11"}, "", "1 to 10"},
         Refused{{"--rate", "5.5"}, "", "'5.5'"}, Refused{{"--max-fps", "-1"}, "", "max-fps"},
