@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "MenuMute_Checked=1\nMenuRed_Checked=1\r\nMenuOrange_Checked=0\r\n" +
                      withCrLf(YellowToVolume)},
         SaveCase{"NewSectionInACrLfFile", "[Other]\r\nA=1\r\n", nullptr,
-                 "[Other]\r\nA=1\r\n\r\n" + withCrLf(firstRunSettings())},
+                 "[Other]\r\nA=1\r\n\r\n" + withCrLf(standInFirstRun)},
         SaveCase{"OneEmptyLineBetweenSections", "[A]\n\n\n\n[B]\nx=1\n[C]", nullptr,
                  "[A]\n\n[B]\nx=1\n\n[C]\n\n" + standInFirstRun},
         SaveCase{"GarbageKept", Section + "bin\x00\x01\xff\n"s + "MenuMute_Checked=1", nullptr,
