@@ -78,14 +78,15 @@ bool TFormSettings::ShowInHostWindow(QString& Error) {
         OpenGLControl->lower();
     }
     // The X server may still refuse the surface a place in the window (a visual it cannot hold),
-    // and the fire needs an OpenGL context on it: either would leave the window as it was.
+    // and the fire drawn with OpenGL needs a context on it: either would leave the window as it
+    // was.
     if (!TX11HostWindow::IsChildOf(static_cast<uint32_t>(OpenGLControl->winId()), window)) {
         Error = QStringLiteral("the X server would not put a drawing surface into window 0x%1")
                     .arg(window, 0, 16);
         return false;
     }
     // The surface has said why on its own.
-    if (!OpenGLControl->MakeCurrent()) {
+    if (!OpenGLControl->RendererChoice().Cpu && !OpenGLControl->MakeCurrent()) {
         return false;
     }
     FormShow(this);

@@ -159,11 +159,12 @@ finally:
     server.terminate()
     server.wait()
 
-# A display where OpenGL cannot be had: 8 bits a pixel offers no visual to draw with.
+# A display where OpenGL cannot be had: 8 bits a pixel offers no visual to draw with. Told to draw
+# with OpenGL, the program says so.
 server, display = private_display("640x480x8")
 try:
-    refused("--root without OpenGL", ["--root"], "OpenGL could not be had", env=env_for(display),
-            own_lines=True)
+    refused("--root --renderer gl without OpenGL", ["--root", "--renderer", "gl"],
+            "OpenGL could not be had", env=env_for(display), own_lines=True)
 finally:
     server.terminate()
     server.wait()
