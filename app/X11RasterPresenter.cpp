@@ -2,6 +2,7 @@
 // where the server cannot share memory (a remote display), sent in plain requests.
 #include "RasterPresenter.h"
 
+#include "Log.h"
 #include "X11Connection.h"
 
 #include <QWindow>
@@ -13,7 +14,6 @@
 #include <sys/shm.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -141,9 +141,8 @@ private:
             }
             if (m_segment == 0) {
                 m_canShare = false;
-                std::fputs("cindrova: the X server shares no memory; pictures go in plain "
-                           "requests\n",
-                           stderr);
+                qCWarning(CindrovaLog,
+                          "the X server shares no memory: pictures go in plain requests");
             }
         }
         if (m_segment == 0) {
@@ -206,9 +205,8 @@ std::unique_ptr<TRasterPresenter> NewX11RasterPresenter(QWindow* Window) {
     const auto window = static_cast<xcb_window_t>(Window->winId());
     uint8_t depth = 0;
     if (!TakesPictureBytes(connection, window, depth)) {
-        std::fputs("cindrova: the window's pixels are not 32-bit RGB; pictures go through the "
-                   "toolkit\n",
-                   stderr);
+        qCWarning(CindrovaLog, "the window's pixels are not 32-bit RGB: pictures go through the "
+                               "toolkit");
         return nullptr;
     }
     return std::make_unique<TX11RasterPresenter>(connection, window, depth);
