@@ -2,7 +2,6 @@
 // idle-driven frame loop and its paint, and its destruction.
 #include "FSettings.h"
 
-#include "Log.h"
 #include "OpenGLControl.h"
 #include "Version.h"
 #include "X11HostWindow.h"
@@ -81,14 +80,11 @@ void TFormSettings::FormCreate(QObject*) {
     // volume does not follow the activation of windows that are not this program's.
     const bool hack = FOptions.HackMode();
     MakeGLContext(hack ? nullptr : centralWidget());
-    if (!hack || FOptions.Sound) {
-        if (!InitOpenAL()) {
-            qCWarning(CindrovaLog, "no sound device could be opened: the fire burns in silence");
-        }
-        LoadSound(FSound);
-        LoadEvents(FEvents);
-        FCrackles = NewCrackleScheduler();
-    }
+    // OpenAL opens only when the first sound is due, on the first frame.
+    FSoundWanted = !hack || FOptions.Sound;
+    FSilenceTimer.setSingleShot(true);
+    FSilenceTimer.setInterval(kSilenceBeforeClosing);
+    connect(&FSilenceTimer, &QTimer::timeout, this, &TFormSettings::CloseSound);
     connect(&FIdleTimer, &QTimer::timeout, this, &TFormSettings::ApplicationIdle);
     FIdleTimer.start();
     if (hack) {
@@ -116,8 +112,9 @@ void TFormSettings::FormDestroy(QObject*) {
     FIdleTimer.stop();
     FFlame.reset();
     FreeTexture();
+    FSilenceTimer.stop();
+    FStream.Stop();
     StopSound(FSound);
-    FreeEvents(FEvents);
     FreeSound(FSound);
     FreeOpenAL();
 }
@@ -178,8 +175,10 @@ void TFormSettings::OpenGLControlPaint(QObject*) {
     Render();
     OpenGLControl->SwapBuffers();
     if (!FSoundStarted) {
-        PlaySound(FSound);
         FSoundStarted = true;
+        if (FSoundWanted) {
+            OpenSound();
+        }
     }
 }
 
@@ -187,8 +186,4 @@ void TFormSettings::UpdateAnimation(float Seconds) {
     FFlame->Burning(Seconds);
     UpdateTexture();
     HideCursor(FFullScreen, Seconds);
-    // Without sound (a hack not asked for it) there is no scheduler.
-    if (FSoundStarted && FCrackles) {
-        TickCrackles(Seconds);
-    }
 }

@@ -3,17 +3,17 @@
 
 #include "CommandLine.h"
 
-#include <CrackleScheduler.h>
 #include <FireSettings.h>
 #include <FlameClasses.h>
 #include <FlameScaler.h>
 #include <IniPropStorage.h>
-#include <OALEvents.h>
 #include <OALSound.h>
+#include <OALStream.h>
 
 #include <QMainWindow>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,7 +55,10 @@ public:
     void BlendGLRender(bool Enable);
 
     void UpdateSoundVolume();
-    void TickCrackles(float Seconds);
+    void GainAllSound(float Gain);
+    void OpenSound();
+    void CloseSound();
+    double BurningShare() const;
     void FormActivate(QObject* Sender);
     void FormDeactivate(QObject* Sender);
     void TrackBarSoundVolumeChange(QObject* Sender);
@@ -156,9 +159,20 @@ private:
     std::unique_ptr<TFlame2D> FFlame;
     TOALSound FSound;
     bool FSoundStarted = false;
-    // The pops, crackles and hisses played live over the loop, and when they come.
-    TOALEvents FEvents;
-    std::unique_ptr<TCrackleScheduler> FCrackles;
+    // Whether this window plays sound at all (a hack only when asked), and whether OpenAL was
+    // closed after a long silence, to be opened again when the fire is to be heard.
+    bool FSoundWanted = false;
+    bool FSoundClosed = false;
+    // The roar, snaps and pops made live over the loop, on their own thread.
+    TOALStream FStream;
+    // The gain the volume controls and activation last asked for.
+    float FSoundGain = 1.0f;
+    // Runs while the crackle is silent; when it fires, OpenAL is closed until the sound returns.
+    static constexpr std::chrono::milliseconds kSilenceBeforeClosing{60000};
+    QTimer FSilenceTimer;
+    // When the loop started (none yet: the clock's zero): it plays on by this clock also while
+    // OpenAL is closed.
+    std::chrono::steady_clock::time_point FSoundEpoch;
 
     // The widget that holds the surface's native window in the client area.
     QWidget* FOpenGLContainer = nullptr;
@@ -181,6 +195,3 @@ inline constexpr int32_t kNarrowestFlame = 120;
 inline constexpr int32_t kWidestFlame = 220;
 // The flame's width in cells at a position of the width slider.
 int32_t FlameWidthCells(int32_t Position);
-
-// The scheduler of the fire's live events, drawing its chances from a freshly seeded generator.
-std::unique_ptr<TCrackleScheduler> NewCrackleScheduler();

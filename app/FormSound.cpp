@@ -1,52 +1,75 @@
-// The fire's sound: the loop's and the live events' gain (the volume slider and the Mute mark set
-// it, and it falls silent while the window or the whole application is inactive), and the events
-// that the frame loop starts as the fire burns.
+// The fire's sound: the loop's and the live fire's gain (the volume slider and the Mute mark set
+// it, and it falls silent while the window or the whole application is inactive), and OpenAL
+// opened on the first frame, closed after a long silence and opened again when the fire is to be
+// heard once more.
 #include "FSettings.h"
+#include "Log.h"
 
 #include <QAction>
 #include <QEvent>
 
-#include <array>
+#include <cmath>
 #include <random>
 
-namespace {
-
-// How fast and how wide the fire burns, from 0 at the sliders' lowest positions to 1 at their
-// highest: the scheduler's measure of the fire.
-double RateFraction(const TFlame2D& Flame) {
-    const TSettingRow& rate = SettingRow("TrackBarBurningRate");
-    const double slowest = TFlame2D::StepRateOf(rate.Min);
-    return (Flame.StepRate() - slowest) / (TFlame2D::StepRateOf(rate.Max) - slowest);
-}
-
-double WidthFraction(const TFlame2D& Flame) {
-    return (Flame.FlameWidth() - double{kNarrowestFlame}) / (kWidestFlame - kNarrowestFlame);
-}
-
-} // namespace
-
-std::unique_ptr<TCrackleScheduler> NewCrackleScheduler() {
-    return std::make_unique<TCrackleScheduler>(
-        EventKinds(), [engine = std::mt19937_64(std::random_device{}())]() mutable {
-            return static_cast<double>(engine() >> 11) * 0x1.0p-53;
-        });
-}
-
 void TFormSettings::UpdateSoundVolume() {
-    const float gain = SoundGain(FFire.Mute, FFire.Volume);
-    GainSound(FSound, gain);
-    GainEvents(FEvents, gain);
+    GainAllSound(SoundGain(FFire.Mute, FFire.Volume));
 }
 
-// Runs in the frame loop once the loop plays: it allocates nothing and makes a few OpenAL calls
-// only on the frames where an event falls due.
-void TFormSettings::TickCrackles(float Seconds) {
-    FCrackles->SetFire(RateFraction(*FFlame), WidthFraction(*FFlame));
-    std::array<TCrackleEvent, 4> due;
-    const size_t count = FCrackles->Advance(Seconds, due);
-    for (size_t i = 0; i < count; ++i) {
-        PlayEvent(FEvents, due[i]);
+// Every change of the gain passes here: a silent crackle starts the count towards closing OpenAL,
+// and a crackle to be heard again stops it, or opens OpenAL again where it was closed.
+void TFormSettings::GainAllSound(float Gain) {
+    FSoundGain = Gain;
+    if (Gain > 0.0f) {
+        FSilenceTimer.stop();
+        if (FSoundClosed) {
+            OpenSound();
+        }
+    } else if (FSoundStarted && !FSoundClosed && !FSilenceTimer.isActive()) {
+        FSilenceTimer.start();
     }
+    GainSound(FSound, Gain);
+    FStream.SetGain(Gain);
+}
+
+// The loop starts where it would be had it played on all the while, and the live fire fades in
+// from nothing: the sound comes back without a click or a jump. Without a device nothing opens.
+void TFormSettings::OpenSound() {
+    FSoundClosed = false;
+    if (!InitOpenAL()) {
+        qCWarning(CindrovaLog, "no sound device could be opened: the fire burns in silence");
+    }
+    LoadSound(FSound);
+    if (FSound.Source == 0) {
+        FreeOpenAL();
+        return;
+    }
+    // The first time, the loop starts at its beginning, and its clock with it.
+    const auto now = std::chrono::steady_clock::now();
+    if (FSoundEpoch == std::chrono::steady_clock::time_point{}) {
+        FSoundEpoch = now;
+    }
+    const double loopSeconds = double(WavSampleBytes / 4) / 22050.0;
+    const std::chrono::duration<double> played = now - FSoundEpoch;
+    SeekSound(FSound, static_cast<float>(std::fmod(played.count(), loopSeconds)));
+    GainSound(FSound, FSoundGain);
+    PlaySound(FSound);
+    FStream.Start(std::random_device{}(), FSoundGain, BurningShare());
+    if (FSoundGain <= 0.0f) {
+        FSilenceTimer.start();
+    }
+}
+
+void TFormSettings::CloseSound() {
+    FStream.Stop();
+    StopSound(FSound);
+    FreeSound(FSound);
+    FreeOpenAL();
+    FSoundClosed = true;
+}
+
+double TFormSettings::BurningShare() const {
+    const TSettingRow& rate = SettingRow("TrackBarBurningRate");
+    return double(FFire.Rate - rate.Min) / double(rate.Max - rate.Min);
 }
 
 void TFormSettings::FormActivate(QObject*) {
@@ -55,8 +78,7 @@ void TFormSettings::FormActivate(QObject*) {
 
 // The loop keeps running while silent, so it comes back at a later point of the recording.
 void TFormSettings::FormDeactivate(QObject*) {
-    GainSound(FSound, 0.0f);
-    GainEvents(FEvents, 0.0f);
+    GainAllSound(0.0f);
 }
 
 void TFormSettings::TrackBarSoundVolumeChange(QObject*) {

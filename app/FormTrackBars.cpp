@@ -92,4 +92,5 @@ void TFormSettings::TrackBarFlameDecayChange(QObject*) {
 
 void TFormSettings::TrackBarBurningRateChange(QObject*) {
     FFlame->SetBurningRate(FFire.Rate);
+    FStream.SetBurning(BurningShare());
 }

@@ -74,6 +74,12 @@ void PlaySound(const TOALSound& sound) {
     }
 }
 
+void SeekSound(const TOALSound& sound, float seconds) {
+    if (playable(sound)) {
+        alSourcef(sound.Source, AL_SEC_OFFSET, seconds);
+    }
+}
+
 void StopSound(const TOALSound& sound) {
     if (playable(sound)) {
         alSourceStop(sound.Source);

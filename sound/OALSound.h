@@ -29,6 +29,8 @@ void LoadSound(TOALSound& sound, const void* wave = WavData, int32_t size = WavD
 
 void GainSound(const TOALSound& sound, float gain);
 void PlaySound(const TOALSound& sound);
+// Sets where in the sound, in seconds, a source not yet playing starts.
+void SeekSound(const TOALSound& sound, float seconds);
 void StopSound(const TOALSound& sound);
 // Deletes the sound's source and buffer and sets both names back to 0.
 void FreeSound(TOALSound& sound);

@@ -13,6 +13,8 @@
 #include <WaveData.h>
 #include <WaveReader.h>
 
+#include <AL/alc.h>
+
 #include <QAction>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -233,17 +235,27 @@ private slots:
 
     void cleanup() { m_form.reset(); }
 
-    // The device records from the moment the window is created; the loop joins it only after
-    // the first frame, here shown 600 ms later.
+    // The device opens, and records from then on, only when the first sound is due: with the
+    // first frame, here shown 600 ms after the window was created, and the loop joins it then.
     void loopStartsAfterTheFirstFrame() {
         QTest::qWait(600);
         QCOMPARE(m_paints, 0);
+        QCOMPARE(alcGetCurrentContext(), nullptr);
+        qint64 opened = -1;
+        FormSettingsProbe::watchFrames(*m_form, [this, &opened] {
+            if (opened < 0 && alcGetCurrentContext() != nullptr) {
+                opened = m_clock.elapsed();
+            }
+        });
         showAndWaitForFrames();
         QTest::qWait(1000);
+        QVERIFY(opened >= m_firstPaint);
         const std::vector<float> mono = stopAndCapture();
         const size_t onset = firstSound(mono);
         QVERIFY2(onset < mono.size(), "the capture is silent");
-        const double startedAt = double(onset) / m_rate;
+        // Seconds after the window was created; the frame watch sees the device at the latest
+        // one frame after it opened.
+        const double startedAt = opened / 1000.0 + double(onset) / m_rate;
         const double painted = m_firstPaint / 1000.0;
         QVERIFY2(
             startedAt > 0.55 && startedAt >= painted - 0.1 && startedAt < painted + 0.5,

@@ -1,6 +1,6 @@
 // The sound primitives on a machine without an output device.
-#include <OALEvents.h>
 #include <OALSound.h>
+#include <OALStream.h>
 
 #include <AL/alc.h>
 #include <gtest/gtest.h>
@@ -27,13 +27,13 @@ TEST(OALSoundWithoutDevice, EveryPrimitiveRunsSilently) {
     GainSound(sound, 0.5f);
     PlaySound(sound);
     StopSound(sound);
-    TOALEvents events;
-    LoadEvents(events);
-    EXPECT_TRUE(events.Buffers.empty());
-    EXPECT_EQ(events.Sources[0], 0u);
-    GainEvents(events, 0.5f);
-    PlayEvent(events, {0, 1.0f, 1.0f, 0.0f});
-    FreeEvents(events);
+    SeekSound(sound, 1.0f);
+    TOALStream stream;
+    stream.Start(1, 1.0f, 0.5);
+    EXPECT_FALSE(stream.Running());
+    stream.SetGain(0.5f);
+    stream.SetBurning(1.0);
+    stream.Stop();
     FreeSound(sound);
     FreeOpenAL();
     FreeOpenAL();

@@ -2,8 +2,8 @@
 #include "CrackleMono.h"
 #include "WaveCapture.h"
 
-#include <OALEvents.h>
 #include <OALSound.h>
+#include <OALStream.h>
 #include <WaveReader.h>
 
 #include <AL/alc.h>
@@ -236,109 +236,6 @@ TEST(OALSound, LoopsWithoutGapOrRestart) {
         0.98);
 }
 
-// The index of the bank's longest sound: long enough to keep a voice busy for a while.
-int longestEvent() {
-    const auto bank = EventBank();
-    return static_cast<int>(std::max_element(bank.begin(), bank.end(),
-                                             [](const TEventSound& a, const TEventSound& b) {
-                                                 return a.Size < b.Size;
-                                             }) -
-                            bank.begin());
-}
-
-int playingVoices(const TOALEvents& events) {
-    int playing = 0;
-    for (const ALuint source : events.Sources) {
-        ALint state = 0;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        playing += state == AL_PLAYING ? 1 : 0;
-    }
-    return playing;
-}
-
-TEST(OALEvents, PlayEachEventOnAFreeVoiceItsOwnWayUnderOneVolume) {
-    WaveDevice::get();
-    InitOpenAL();
-    ASSERT_NE(alcGetCurrentContext(), nullptr);
-    TOALEvents events;
-    LoadEvents(events);
-    ASSERT_EQ(events.Buffers.size(), EventBank().size());
-    for (const ALuint buffer : events.Buffers) {
-        ALint value = 0;
-        alGetBufferi(buffer, AL_CHANNELS, &value);
-        EXPECT_EQ(value, 1) << "only mono sources are placed in the stereo field";
-        alGetBufferi(buffer, AL_FREQUENCY, &value);
-        EXPECT_EQ(value, kSampleRate);
-    }
-    EXPECT_EQ(playingVoices(events), 0);
-
-    GainEvents(events, 0.5f);
-    const int longest = longestEvent();
-    PlayEvent(events, {longest, 0.8f, 1.1f, 1.0f});
-    const ALuint first = events.Sources[0];
-    ALint value = 0;
-    alGetSourcei(first, AL_BUFFER, &value);
-    EXPECT_EQ(static_cast<ALuint>(value), events.Buffers[static_cast<size_t>(longest)]);
-    float gain = 0.0f, pitch = 0.0f, x = 0.0f, y = 0.0f, z = 0.0f;
-    alGetSourcef(first, AL_GAIN, &gain);
-    EXPECT_FLOAT_EQ(gain, 0.4f);
-    alGetSourcef(first, AL_PITCH, &pitch);
-    EXPECT_FLOAT_EQ(pitch, 1.1f);
-    alGetSource3f(first, AL_POSITION, &x, &y, &z);
-    EXPECT_NEAR(x, 1.0f, 1e-6f);
-    EXPECT_NEAR(z, 0.0f, 1e-6f);
-    alGetSourcei(first, AL_SOURCE_RELATIVE, &value);
-    EXPECT_EQ(value, AL_TRUE);
-
-    // With every voice busy a further event is dropped, not cut in over a sounding one.
-    for (size_t i = 1; i < TOALEvents::kVoices; ++i) {
-        PlayEvent(events, {longest, 0.3f + 0.1f * static_cast<float>(i), 1.0f, 0.0f});
-    }
-    EXPECT_EQ(playingVoices(events), static_cast<int>(TOALEvents::kVoices));
-    const std::array<float, TOALEvents::kVoices> before = events.Gains;
-    PlayEvent(events, {0, 1.0f, 1.0f, 0.0f});
-    EXPECT_EQ(events.Gains, before);
-
-    // The volume reaches the events already sounding, each at its own level.
-    GainEvents(events, 0.0f);
-    for (const ALuint source : events.Sources) {
-        alGetSourcef(source, AL_GAIN, &gain);
-        EXPECT_EQ(gain, 0.0f);
-    }
-    GainEvents(events, 1.0f);
-    for (size_t i = 0; i < TOALEvents::kVoices; ++i) {
-        alGetSourcef(events.Sources[i], AL_GAIN, &gain);
-        EXPECT_FLOAT_EQ(gain, events.Gains[i]);
-    }
-
-    // Silenced, nothing new starts.
-    alSourceStopv(static_cast<ALsizei>(TOALEvents::kVoices), events.Sources.data());
-    GainEvents(events, 0.0f);
-    PlayEvent(events, {longest, 1.0f, 1.0f, 0.0f});
-    EXPECT_EQ(playingVoices(events), 0);
-    EXPECT_EQ(alGetError(), AL_NO_ERROR);
-
-    // Shutdown deletes every voice and buffer, the loop's as well.
-    TOALSound sound;
-    LoadSound(sound);
-    const TOALEvents made = events;
-    const TOALSound loop = sound;
-    FreeEvents(events);
-    FreeSound(sound);
-    for (const ALuint source : made.Sources) {
-        EXPECT_FALSE(alIsSource(source));
-    }
-    for (const ALuint buffer : made.Buffers) {
-        EXPECT_FALSE(alIsBuffer(buffer));
-    }
-    EXPECT_FALSE(alIsSource(loop.Source));
-    EXPECT_FALSE(alIsBuffer(loop.Buffer));
-    EXPECT_EQ(events.Buffers.size(), 0u);
-    EXPECT_EQ(sound.Source, 0u);
-    EXPECT_EQ(alGetError(), AL_NO_ERROR);
-    FreeOpenAL();
-}
-
 // Energy of the left and the right channel of a capture.
 std::pair<double, double> channelEnergy(const WaveCapture& capture) {
     double left = 0.0, right = 0.0;
@@ -349,25 +246,61 @@ std::pair<double, double> channelEnergy(const WaveCapture& capture) {
     return {left, right};
 }
 
-TEST(OALEvents, APannedEventSoundsOnItsSide) {
-    for (const float pan : {-1.0f, 1.0f}) {
-        SCOPED_TRACE(pan);
-        WaveDevice::get();
-        InitOpenAL();
-        ASSERT_NE(alcGetCurrentContext(), nullptr);
-        TOALEvents events;
-        LoadEvents(events);
-        PlayEvent(events, {longestEvent(), 1.0f, 1.0f, pan});
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        FreeEvents(events);
-        FreeOpenAL();
-        const WaveCapture capture = readWaveCapture(WaveDevice::get().capture());
-        ASSERT_EQ(capture.channels, 2);
-        const auto [left, right] = channelEnergy(capture);
-        ASSERT_GT(left + right, 0.0) << "the event was not heard";
-        const double near = pan < 0 ? left : right, far = pan < 0 ? right : left;
-        EXPECT_GT(near, 4.0 * far) << "left " << left << ", right " << right;
+// The live fire streams on its own thread: it sounds from its start, in both channels, with
+// no gap while the calling thread sleeps far longer than a frame, at the gain it is given, and
+// it falls silent at gain 0. Stopped, it leaves no source behind.
+TEST(OALStream, PlaysOnItsOwnThreadAtItsGain) {
+    WaveDevice::get();
+    InitOpenAL();
+    ASSERT_NE(alcGetCurrentContext(), nullptr);
+    TOALStream stream;
+    stream.Start(7, 1.0f, 0.5);
+    ASSERT_TRUE(stream.Running());
+    const ALuint source = stream.Source();
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, AL_PLAYING);
+    // The caller blocks: the queue is topped up all the same.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    stream.SetGain(0.0f);
+    float gain = -1.0f;
+    alGetSourcef(source, AL_GAIN, &gain);
+    EXPECT_EQ(gain, 0.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(stream.Underruns(), 0);
+    stream.Stop();
+    EXPECT_FALSE(stream.Running());
+    EXPECT_EQ(alIsSource(source), AL_FALSE);
+    FreeOpenAL();
+
+    const WaveCapture capture = readWaveCapture(WaveDevice::get().capture());
+    ASSERT_EQ(capture.channels, 2);
+    const std::vector<float> mono = capture.mono();
+    const auto rate = static_cast<size_t>(capture.rate);
+    // In 50 ms windows: each sounds for the first second and a bit after the first sound (the
+    // device records from its opening), none in the last 0.3 s, when the gain was 0.
+    auto level = [&](size_t at) {
+        double sum = 0.0;
+        for (size_t i = at; i < at + rate / 20 && i < mono.size(); ++i) {
+            sum += double(mono[i]) * mono[i];
+        }
+        return std::sqrt(sum / double(rate / 20));
+    };
+    size_t first = 0;
+    while (first < mono.size() && mono[first] == 0.0f) {
+        ++first;
     }
+    ASSERT_GT(mono.size(), first + 3 * rate / 2);
+    for (size_t at = first + rate / 10; at < first + 6 * rate / 5; at += rate / 20) {
+        EXPECT_GT(level(at), 1e-3) << "a gap at " << double(at) / double(rate) << " s";
+    }
+    for (size_t at = mono.size() - 3 * rate / 10; at + rate / 20 <= mono.size(); at += rate / 20) {
+        EXPECT_EQ(level(at), 0.0) << "sound at " << double(at) / double(rate) << " s";
+    }
+    const auto [left, right] = channelEnergy(capture);
+    EXPECT_GT(left, 0.0);
+    EXPECT_GT(right, 0.0);
+    EXPECT_LT(std::abs(10.0 * std::log10(left / right)), 1.0) << "the fire is in front";
 }
 
 struct FormatCase {

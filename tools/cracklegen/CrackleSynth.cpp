@@ -1,7 +1,6 @@
-// The crackle's layers (the bed, crackles, pops and hisses) mixed into one seamless loop.
+// The loop's fizz and faint ticks, mixed into one seamless loop.
 #include "CrackleSynth.h"
 
-#include "FireShapes.h"
 #include "LoopFilter.h"
 
 #include <algorithm>
@@ -12,7 +11,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kLoopSeconds = static_cast<double>(CrackleSynth::kFrames) / CrackleSynth::kRate;
-constexpr double kBedRms = 0.008; // about -42 dBFS: a roar to sit under the live events
+constexpr double kBedRms = 0.0045; // about -47 dBFS: far under the live roar
 
 int frames(double seconds) {
     return static_cast<int>(std::lround(seconds * CrackleSynth::kRate));
@@ -96,19 +95,21 @@ void CrackleSynth::addBed() {
     for (double& x : common) {
         x = m_random.gauss();
     }
+    // Each channel hears the common fizz and some of its own: they correlate at about 0.7, the
+    // width of the air over a fire in front of the listener.
     // Slow, shallow swells whose periods divide the loop, so that the breathing is periodic too.
     // They are kept faint: a swell deep enough to notice would mark the loop's return.
     constexpr int kCycles[] = {3, 5, 8, 13, 21};
     constexpr double kDepth[] = {0.02, 0.015, 0.015, 0.01, 0.01};
     for (auto* channel : {&m_left, &m_right}) {
-        std::vector<double> low(kFrames);
+        std::vector<double> fizz(kFrames);
         for (int i = 0; i < kFrames; ++i) {
-            low[i] = 0.7 * common[i] + 0.7 * m_random.gauss();
+            fizz[i] = common[i] + 0.65 * m_random.gauss();
         }
-        std::vector<double> air = low;
-        LoopFilter::lowPass(260.0, 0.6, kRate).runLooped(low);
-        LoopFilter::lowPass(260.0, 0.6, kRate).runLooped(low);
-        LoopFilter::bandPass(1400.0, 0.7, kRate).runLooped(air);
+        // Above 4.5 kHz only: the live roar fills the low end and nothing sounds in between.
+        LoopFilter::highPass(4500.0, 0.5412, kRate).runLooped(fizz);
+        LoopFilter::highPass(4500.0, 1.3066, kRate).runLooped(fizz);
+        LoopFilter::lowPass(9000.0, 0.7071, kRate).runLooped(fizz);
 
         double phase[std::size(kCycles)];
         for (double& p : phase) {
@@ -121,10 +122,10 @@ void CrackleSynth::addBed() {
                 breath += kDepth[k] * std::sin(2.0 * kPi * kCycles[k] * t + phase[k]);
             }
             breath = std::max(breath, 0.3);
-            (*channel)[i] = breath * (low[i] + 0.3 * air[i]);
+            (*channel)[i] = breath * fizz[i];
         }
     }
-    // Levels here are in full scale units; the bed sits low under everything else.
+    // Levels here are in full scale units; the fizz sits low under everything else.
     double power = 0.0;
     for (int i = 0; i < kFrames; ++i) {
         power += m_left[i] * m_left[i] + m_right[i] * m_right[i];
@@ -137,13 +138,24 @@ void CrackleSynth::addBed() {
 }
 
 void CrackleSynth::addTicks() {
-    // Faint embers ticking at random, none loud enough to be told from the others.
+    // Faint embers ticking at random, none loud enough to be told from the others: bursts of
+    // noise, each sharpened by a difference into a dry tick, dying away within a millisecond.
     double at = m_random.uniform(0.0, 0.2);
     while (at < kLoopSeconds) {
-        addLooped(at,
-                  FireShapes::snap(m_random, kBedRms * m_random.logUniform(3.0, 8.0),
-                                   m_random.logUniform(0.1, 0.5), kRate),
-                  randomPlace());
+        const double decay = m_random.logUniform(0.1, 0.5) * 0.001 * kRate;
+        std::vector<double> tick(static_cast<size_t>(std::ceil(7.0 * decay)));
+        double previous = 0.0, peak = 1e-9;
+        for (size_t i = 0; i < tick.size(); ++i) {
+            const double noise = m_random.gauss();
+            tick[i] = (noise - 0.5 * previous) * std::exp(-static_cast<double>(i) / decay);
+            previous = noise;
+            peak = std::max(peak, std::abs(tick[i]));
+        }
+        const double size = kBedRms * m_random.logUniform(6.0, 12.0);
+        for (double& x : tick) {
+            x *= size / peak;
+        }
+        addLooped(at, tick, randomPlace());
         at += 0.03 + m_random.waitingTime(5.0);
     }
 }

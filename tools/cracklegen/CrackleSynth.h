@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-// Synthesises the steady bed of a wood fire as a seamless stereo loop: a soft low roar that
-// barely breathes, with faint ticks scattered over it. Nothing in it stands out enough to be
-// recognised when the loop comes round again; the pops and hisses are played live on top. Every
-// tick is placed on the loop circularly (what runs past the end continues at the start) and every
-// filter runs as a loop, so the last frame flows into the first.
+// Synthesises the loop the program plays under its live fire, as a seamless stereo loop: a faint
+// fizz of air above 4.5 kHz with faint ticks scattered over it. It stays far below the live roar
+// and snaps, and nothing in it stands out enough to be recognised when the loop comes round
+// again. Every tick is placed on the loop circularly (what runs past the end continues at the
+// start) and every filter runs as a loop, so the last frame flows into the first.
 class CrackleSynth final {
 public:
     static constexpr int kRate = 22050;

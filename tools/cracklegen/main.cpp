@@ -1,11 +1,9 @@
-// Writes the fire's sounds into OUTPUT_DIR:
-//  crackle.wav    the bed loop, a canonical 44-byte-header PCM WAVE file, 16-bit stereo at 22050
+// Writes the fire's loop into OUTPUT_DIR:
+//  crackle.wav    the loop, a canonical 44-byte-header PCM WAVE file, 16-bit stereo at 22050
 //                 frames per second;
-//  events.bin     the bank of live events, canonical mono 16-bit WAVE files one after another;
-//  CrackleFiles.h the sizes of both and where each event lies, for the program to check and use.
+//  CrackleFiles.h its size, for the program to check.
 // Usage: cracklegen OUTPUT_DIR
 #include "CrackleSynth.h"
-#include "EventBank.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -67,25 +65,11 @@ int main(int argc, char** argv) {
     const std::string crackle =
         canonicalWave(2, CrackleSynth::kRate, CrackleSynth(20240917).render());
 
-    std::string events;
-    std::ostringstream index;
-    for (const EventSound& sound : EventBank::make(20250311)) {
-        const std::string wave = canonicalWave(1, EventBank::kRate, sound.samples);
-        index << "    {TEventKind::" << sound.kind << ", " << events.size() << ", " << wave.size()
-              << "},\n";
-        events += wave;
-    }
-
     std::ostringstream header;
-    header << "// Made by tools/cracklegen with crackle.wav and events.bin beside it.\n"
-           << "#pragma once\n\n#include <EventKind.h>\n\n#include <cstdint>\n\n"
-           << "inline constexpr int32_t CrackleFileBytes = " << crackle.size() << ";\n"
-           << "inline constexpr int32_t EventBankBytes = " << events.size() << ";\n"
-           << "inline constexpr TEventSound EventSounds[] = {\n"
-           << index.str() << "};\n";
+    header << "// Made by tools/cracklegen with crackle.wav beside it.\n"
+           << "#pragma once\n\n#include <cstdint>\n\n"
+           << "inline constexpr int32_t CrackleFileBytes = " << crackle.size() << ";\n";
 
-    return write(dir / "crackle.wav", crackle) && write(dir / "events.bin", events) &&
-                   write(dir / "CrackleFiles.h", header.str())
-               ? 0
-               : 1;
+    return write(dir / "crackle.wav", crackle) && write(dir / "CrackleFiles.h", header.str()) ? 0
+                                                                                              : 1;
 }

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The fire's sound as the program really plays it, measured against its targets: the program runs
+# in its window on a private X server at burning rates 1, 5 and 10 (default settings otherwise,
+# volume 100), OpenAL's wave backend writes what it plays, and fire_sound_measure prints every
+# figure beside its target. Recordings of real fires given as further arguments are measured the
+# same way (any WAVE file; convert others first, e.g. `sox in.ogg -e floating-point out.wav`), and
+# a spectrogram of each is written beside the captures for looking at side by side.
+# Usage: bench/fire_sound.sh [SECONDS] [RECORDING.wav...]   (default 40 s a rate; at least 36 s
+# are needed for every lag from 5 to 30 s)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-40}
+shift || true
+build=build/ci
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$(nproc)" --target cindrova fire_sound_measure >/dev/null
+
+out=$(mktemp -d "${TMPDIR:-/tmp}/fire-sound-XXXXXX")
+echo "captures and spectrograms in $out"
+spectrogram() {
+    if command -v sox >/dev/null; then
+        sox "$1" -n remix - trim 0 8 spectrogram -x 1200 -y 513 -z 90 -t "$(basename "$1")" \
+            -o "${1%.wav}.png" 2>/dev/null || true
+    fi
+}
+
+for rate in 1 5 10; do
+    capture=$out/program-rate$rate.wav
+    printf '[general]\ndrivers=wave\n[wave]\nfile=%s\n' "$capture" >"$out/alsoft.conf"
+    mkdir -p "$out/home$rate"
+    # The settings file of a first run: the defaults. The window is shown and active, so the
+    # crackle sounds; the program ends on SIGTERM, which lets OpenAL finish the file.
+    HOME=$out/home$rate ALSOFT_CONF=$out/alsoft.conf tools/with-display.sh \
+        timeout -s TERM "$((seconds + 4))" "$build/app/cindrova" --rate "$rate" \
+        >/dev/null 2>&1 || true
+    echo
+    echo "== the program at burning rate $rate"
+    "$build/bench/fire_sound_measure" "$capture" "$rate"
+    spectrogram "$capture"
+done
+
+for recording in "$@"; do
+    echo
+    echo "== $(basename "$recording")"
+    "$build/bench/fire_sound_measure" "$recording"
+    cp "$recording" "$out/" && spectrogram "$out/$(basename "$recording")"
+done

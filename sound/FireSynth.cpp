@@ -1,0 +1,56 @@
+// Mixing the roar and the snaps, and keeping the mix below full scale.
+#include "FireSynth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Snaps per second at the slowest and the fastest fire, the middle ones nearer the fast end.
+constexpr double kSlowest = 3.0, kFastest = 11.7, kCurve = 0.7;
+
+float bend(float x) {
+    const float size = std::abs(x);
+    if (size <= TFireSynth::kKnee) {
+        return x;
+    }
+    constexpr float room = TFireSynth::kCeiling - TFireSynth::kKnee;
+    return std::copysign(TFireSynth::kKnee + room * std::tanh((size - TFireSynth::kKnee) / room),
+                         x);
+}
+
+} // namespace
+
+TFireSynth::TFireSynth(uint64_t seed) : m_roar(seed, kRate), m_snaps(seed ^ 0x5A17ull, kRate) {
+    SetBurning(0.5);
+}
+
+double TFireSynth::SnapRate(double burning) {
+    return kSlowest + (kFastest - kSlowest) * std::pow(std::clamp(burning, 0.0, 1.0), kCurve);
+}
+
+void TFireSynth::SetBurning(double burning) {
+    m_snaps.SetRate(SnapRate(burning));
+}
+
+void TFireSynth::Render(std::span<float> stereo) {
+    std::fill(stereo.begin(), stereo.end(), 0.0f);
+    m_roar.Render(stereo.data(), stereo.size() / 2);
+    m_snaps.Render(stereo.data(), stereo.size() / 2);
+    for (size_t i = 0; i < stereo.size(); ++i) {
+        float x = bend(stereo[i]);
+        if (m_faded < kFadeIn) {
+            x *= static_cast<float>(m_faded) / kFadeIn;
+            m_faded += static_cast<int>(i % 2);
+        }
+        stereo[i] = x;
+    }
+}
+
+void TFireSynth::Render(std::span<int16_t> stereo, std::span<float> scratch) {
+    const std::span<float> mix = scratch.first(stereo.size());
+    Render(mix);
+    for (size_t i = 0; i < stereo.size(); ++i) {
+        stereo[i] = static_cast<int16_t>(std::lround(mix[i] * 32767.0f));
+    }
+}

@@ -1,0 +1,36 @@
+// The live fire: its roar and snaps mixed into stereo, block by block.
+#pragma once
+
+#include "FireRoar.h"
+#include "FireSnaps.h"
+
+#include <cstdint>
+#include <span>
+
+// The fire as it sounds live: the roar, the snaps and the pops, made as they are played, so that
+// it never repeats. How busy the snaps are follows the burning rate. The mix stays below full
+// scale: what would peak above kKnee is bent softly under kCeiling. Nothing is allocated after
+// construction. It fades in over its first kFadeIn frames, so that it starts without a click.
+class TFireSynth final {
+public:
+    static constexpr int kRate = 44100;
+    static constexpr float kKnee = 0.6f;
+    static constexpr float kCeiling = 0.85f;
+    static constexpr int kFadeIn = kRate / 10;
+
+    explicit TFireSynth(uint64_t seed);
+
+    // Snaps per second for a burning rate given as a share of its range (0 the slowest fire, 1
+    // the fastest; clamped).
+    static double SnapRate(double burning);
+    void SetBurning(double burning);
+
+    // Writes the next frames, interleaved left and right, in full-scale units.
+    void Render(std::span<float> stereo);
+    void Render(std::span<int16_t> stereo, std::span<float> scratch);
+
+private:
+    TFireRoar m_roar;
+    TFireSnaps m_snaps;
+    int m_faded = 0; // frames of the fade-in made
+};
