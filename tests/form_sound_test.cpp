@@ -411,6 +411,54 @@ private slots:
         QVERIFY2(seen.back() > 1.0f, qPrintable(QString::number(seen.back())));
     }
 
+    // A long silence closes OpenAL (here after 0.4 s rather than a minute); unmuted, the crackle
+    // is back at once, the loop where it would have been had it played on, the live fire fading
+    // in without a click, and it sounds on without a gap.
+    void aLongSilenceClosesOpenALUntilTheSoundReturns() {
+        FormSettingsProbe::silenceTimer(*m_form).setInterval(400);
+        showAndWaitForFrames();
+        const qint64 started = m_clock.elapsed();
+        QTRY_VERIFY(alcGetCurrentContext() != nullptr);
+        auto* mute = FormSettingsProbe::control<QAction>(*m_form, "MenuMute");
+        mute->trigger();
+        QTRY_COMPARE(alcGetCurrentContext(), nullptr);
+        QTest::qWait(300);
+        mute->trigger();
+        QVERIFY(alcGetCurrentContext() != nullptr);
+        QCOMPARE(FormSettingsProbe::gain(*m_form), 1.0f);
+        const double expected =
+            std::fmod((m_clock.elapsed() - started) / 1000.0, double(WavSampleBytes / 4) / 22050.0);
+        const float at = FormSettingsProbe::playedSeconds(*m_form);
+        QVERIFY2(std::abs(at - expected) < 0.5,
+                 qPrintable(QStringLiteral("loop at %1 s, %2 s expected").arg(at).arg(expected)));
+        QTest::qWait(1500);
+        // The device wrote a new file when it opened again.
+        const std::vector<float> mono = stopAndCapture();
+        const size_t onset = firstSound(mono);
+        QVERIFY2(onset < static_cast<size_t>(m_rate / 2), qPrintable(QString::number(onset)));
+        const auto parts = runs(soundingBlocks(
+            std::vector<float>(mono.begin() + static_cast<std::ptrdiff_t>(onset), mono.end()),
+            m_rate));
+        QVERIFY2(parts.size() == 1 || (parts.size() == 2 && parts[1].second < 0.1),
+                 qPrintable(describe(parts)));
+        // The first 20 ms stay far below the loudness that follows.
+        const auto window = static_cast<size_t>(m_rate / 50);
+        std::vector<double> peaks;
+        for (size_t from = onset + window; from + window <= mono.size(); from += window) {
+            peaks.push_back(
+                peak(std::vector<float>(mono.begin() + static_cast<long>(from),
+                                        mono.begin() + static_cast<long>(from + window))));
+        }
+        std::nth_element(peaks.begin(), peaks.begin() + static_cast<long>(peaks.size() / 2),
+                         peaks.end());
+        const double start =
+            peak(std::vector<float>(mono.begin() + static_cast<long>(onset),
+                                    mono.begin() + static_cast<long>(onset + window)));
+        QVERIFY2(
+            start < 0.5 * peaks[peaks.size() / 2],
+            qPrintable(QStringLiteral("%1 against %2").arg(start).arg(peaks[peaks.size() / 2])));
+    }
+
     // The About box silences the crackle until the main window is active again, also when the
     // user goes to another program meanwhile and comes back to the still open box.
     void aboutBoxKeepsTheCrackleSilent() {

@@ -30,6 +30,8 @@ public:
     static TOpenGLControl* surface(TFormSettings& form) { return form.OpenGLControl; }
     // The idle hook's timer, running while the frame loop does.
     static QTimer& idleTimer(TFormSettings& form) { return form.FIdleTimer; }
+    // The timer that closes OpenAL after a long silence.
+    static QTimer& silenceTimer(TFormSettings& form) { return form.FSilenceTimer; }
     static uint32_t textureId(TFormSettings& form) { return form.FTextureId; }
     // The pixel buffer the texture (or the processor's picture) is made from.
     static TGLBGRA* pixels(TFormSettings& form) { return form.FPixels.get(); }
