@@ -14,13 +14,13 @@ namespace {
 constexpr double kGapShape = 1.3;
 constexpr double kLongestGap = 0.48; // seconds
 constexpr double kCutFrom = 0.8, kCutMean = (kCutFrom + 1.0) / 2.0;
-// A snap's size in decibels over the smallest: half of them small ticks within kTickDb of it,
+// A snap's size in decibels over the smallest: half of them small ticks a little above it,
 // half clear cracks kCrackDb above it, and a few big ones beyond, from a tail that thins out like
 // a power law. The smallest stands well clear of the fizz of the loop, so every snap is heard.
 constexpr double kSmallest = 0.044;
-constexpr double kTickDb = 5.0;
-constexpr double kCrackFromDb = 9.0, kCrackToDb = 14.0;
-constexpr double kBigShare = 0.05;
+constexpr double kTickFromDb = 2.0, kTickToDb = 6.0;
+constexpr double kCrackFromDb = 10.0, kCrackToDb = 15.0;
+constexpr double kBigShare = 0.06;
 constexpr double kBigMeanDb = 4.0;
 constexpr double kLoudest = 0.75; // no snap peaks above this
 constexpr double kPopShare = 0.04;
@@ -123,7 +123,7 @@ void TFireSnaps::Start() {
                   std::pow(10.0, m_random.Uniform(kCrackToDb, kCrackToDb + 8.0) / 20.0));
         return;
     }
-    double db = m_random.Uniform() < 0.5 ? m_random.Uniform(0.0, kTickDb)
+    double db = m_random.Uniform() < 0.5 ? m_random.Uniform(kTickFromDb, kTickToDb)
                                          : m_random.Uniform(kCrackFromDb, kCrackToDb);
     if (m_random.Uniform() < kBigShare) {
         db = kCrackToDb - kBigMeanDb * std::log(1.0 - m_random.Uniform());
