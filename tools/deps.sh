@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with "test", testing) the program needs.
+# Installs the Debian packages that building (and, with "test", testing, with "package",
+# packaging) the program needs.
 # Only missing packages are installed, so a second run changes nothing.
 set -euo pipefail
 
@@ -7,14 +8,20 @@ set -euo pipefail
 # pictures drawn by the processor reach the X server through shared memory.
 build_pkgs=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libgl-dev libopenal-dev
     libopenal1 qt6-qpa-plugins libxcb1-dev libxcb-shm0-dev fonts-dejavu-core)
+# dpkg-dev and lintian make and check the Debian package; weston and qt6-wayland run the window's
+# end-to-end tests a second time on Wayland.
 test_pkgs=(python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb
     xauth openbox xdotool x11-utils procps imagemagick sox libxfixes-dev desktop-file-utils
-    appstream xscreensaver groff-base libxdamage-dev acl weston qt6-wayland)
+    appstream xscreensaver groff-base libxdamage-dev acl dpkg-dev lintian weston qt6-wayland)
+
+# What tools/package.sh needs besides the build: dpkg-shlibdeps.
+package_pkgs=(dpkg-dev)
 
 want=("${build_pkgs[@]}")
-if [[ "${1:-}" == test ]]; then
-    want+=("${test_pkgs[@]}")
-fi
+case "${1:-}" in
+test) want+=("${test_pkgs[@]}") ;;
+package) want+=("${package_pkgs[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do
