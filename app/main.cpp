@@ -5,6 +5,7 @@
 #include "FSettings.h"
 #include "UnixSignals.h"
 #include "Version.h"
+#include "X11Connection.h"
 
 #include <FAbout.h>
 
@@ -62,6 +63,13 @@ int main(int argc, char* argv[]) {
         return Application.exec();
     }
 
+    // Only the X server tells a window that others cover it; elsewhere the fire burns on under
+    // them and rests only while it is minimized or otherwise out of sight.
+    if (X11Connection() == nullptr) {
+        std::fprintf(stderr, "%s: on %s the fire cannot tell when other windows cover it\n",
+                     qPrintable(QFileInfo(arguments[0]).fileName()),
+                     qPrintable(QGuiApplication::platformName()));
+    }
     const QIcon icon(QString::fromLatin1(AppIconResource));
     QApplication::setWindowIcon(icon);
     TFormSettings window(nullptr, options);

@@ -52,7 +52,7 @@ class Checks:
 class Program:
     """One run of the program with its own HOME and its own captured sound."""
 
-    def __init__(self, exe, home=None, sound=True):
+    def __init__(self, exe, home=None, sound=True, args=()):
         self.exe = exe
         self.tmp = tempfile.mkdtemp(prefix="cindrova-e2e-")
         self.home = home or os.path.join(self.tmp, "home")
@@ -66,8 +66,10 @@ class Program:
                 f.write("[general]\ndrivers=nosuchbackend\n")
         env = dict(os.environ, HOME=self.home, ALSOFT_CONF=conf)
         env.pop("ALSOFT_DRIVERS", None)
-        self.proc = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
+        self.stderr_path = os.path.join(self.tmp, "stderr.txt")
+        with open(self.stderr_path, "w") as stderr:
+            self.proc = subprocess.Popen([exe, *args], env=env, stdout=subprocess.DEVNULL,
+                                         stderr=stderr)
         self.window = None
 
     def wait_window(self, timeout=30):
@@ -85,6 +87,25 @@ class Program:
 
     def wm_state(self):
         return run("xprop", "-id", self.window, "_NET_WM_STATE", check=False)
+
+    def maximized(self):
+        state = self.wm_state()
+        return "_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state
+
+    def fullscreen(self):
+        return "_NET_WM_STATE_FULLSCREEN" in self.wm_state()
+
+    def title(self):
+        return run("xdotool", "getwindowname", self.window)
+
+    def minimize(self):
+        xdotool("windowminimize", "--sync", self.window)
+
+    def cpu_seconds(self):
+        """User and system time the program has used so far."""
+        with open(f"/proc/{self.proc.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def geometry(self):
         out = run("xdotool", "getwindowgeometry", "--shell", self.window)
@@ -104,6 +125,10 @@ class Program:
                 if line.startswith("VmRSS:"):
                     return int(line.split()[1])
         return 0
+
+    def stderr(self):
+        with open(self.stderr_path) as f:
+            return f.read()
 
     def alive(self):
         return self.proc.poll() is None
@@ -185,3 +210,89 @@ def rms(samples):
     if not samples:
         return 0.0
     return (sum(v * v for v in samples) / len(samples)) ** 0.5
+
+
+# What a Wayland compositor shows where no window is: tools/with-weston.sh paints it plain green.
+BACKGROUND = "#00c000"
+# Where Qt's own title bar has its minimize button: left of maximize and close, from the right edge.
+MINIMIZE_FROM_RIGHT, TITLE_BUTTON_Y = 63, 15
+
+
+class WaylandProgram(Program):
+    """The program as a Wayland client of weston, which is itself a window on the X display: the
+    window's state is read off the screen as a user sees it, the input goes through weston's window
+    as a user's does, and the pointer is weston's own drawing (drawn_pointer_probe)."""
+
+    def __init__(self, exe, home=None, sound=True, args=()):
+        super().__init__(exe, home, sound, args)
+        # Uncompressed: taken and read several times a second.
+        self.shot = os.path.join(self.tmp, "screen.bmp")
+
+    def _screen(self):
+        screenshot(self.shot)
+        return self.shot
+
+    def _window_box(self):
+        """x, y, width and height of what is not background, and the background's share."""
+        # Background white, all else black, in a white frame that the bounding box leaves out.
+        out = run("convert", self._screen(), "-fuzz", "3%", "-fill", "black", "+opaque",
+                  BACKGROUND, "-fill", "white", "-opaque", BACKGROUND, "-bordercolor", "white",
+                  "-border", "1", "-format", "%[fx:mean] %w %h %@", "info:")
+        mean, framed_w, framed_h, box = out.split()
+        framed_w, framed_h = int(framed_w), int(framed_h)
+        frame = 2 * (framed_w + framed_h) - 4
+        share = (float(mean) * framed_w * framed_h - frame) / ((framed_w - 2) * (framed_h - 2))
+        size, x, y = box.split("+")
+        w, h = size.split("x")
+        return int(x) - 1, int(y) - 1, int(w), int(h), max(share, 0.0)
+
+    def wait_window(self, timeout=30):
+        self.window = run("xdotool", "search", "--class", "^Weston Compositor$").splitlines()[0]
+        if not wait_for(lambda: not self.alive() or self._window_box()[4] < 0.9, timeout):
+            raise RuntimeError("the main window did not appear")
+        if not self.alive():
+            raise RuntimeError("the program ended before its window appeared")
+        time.sleep(0.5)
+        return self.window
+
+    def geometry(self):
+        x, y, w, h, _ = self._window_box()
+        return x, y, w, h
+
+    def wm_state(self):
+        x, y, w, h, share = self._window_box()
+        top = "light" if self._top_strip_light() else "dark"
+        return f"window {w}x{h}+{x}+{y}, {share:.1%} background, top strip {top}"
+
+    def _covers_screen(self):
+        return self._window_box()[4] < 0.001
+
+    def _top_strip_light(self):
+        """Whether a title bar or a menu bar runs along the top of the screen."""
+        return max(region_mean(self.shot, 0, 0, int(self.screen_size()[0]), 24)) > 0.5
+
+    def maximized(self):
+        return self._covers_screen() and self._top_strip_light()
+
+    def fullscreen(self):
+        return self._covers_screen() and not self._top_strip_light()
+
+    def title(self):
+        return None  # drawn by the window's own decoration: no name to read
+
+    def screen_size(self):
+        return tuple(int(v) for v in run("xdotool", "getdisplaygeometry").split())
+
+    def activate(self):
+        """A click on the window's top edge (its title bar, or in full screen the dark top of
+        the fire) gives it the keyboard, as on any Wayland desktop."""
+        x, y, w, _ = self.geometry()
+        xdotool("mousemove", str(x + w // 2), str(y + 8))
+        xdotool("click", "1")
+        time.sleep(0.5)
+
+    def minimize(self):
+        """The minimize button of the window's own title bar: the third from the right."""
+        x, y, w, _ = self.geometry()
+        xdotool("mousemove", str(x + w - MINIMIZE_FROM_RIGHT), str(y + TITLE_BUTTON_Y))
+        xdotool("click", "1")

@@ -1,18 +1,32 @@
 """End-to-end: a user starts the program, watches and listens, goes full screen and back, quits,
-and starts it again with stored settings. Usage: user_session.py CINDROVA CURSOR_PROBE FIRST_RUN,
-where FIRST_RUN is the settings file a first run leaves."""
+starts it again with stored settings and changes them through the menus and a panel, and leaves
+it minimized. Usage: user_session.py CINDROVA POINTER_PROBE FIRST_RUN [--wayland], where
+POINTER_PROBE prints whether the pointer shows and FIRST_RUN is the settings file a first run
+leaves; with --wayland the program is a client of the Wayland compositor that
+tools/with-weston.sh started, and the window's state is read off the screen."""
 
 import os
+import signal
+import subprocess
 import sys
 import tempfile
 import time
 
-from desktop import (Checks, Program, flame_hue, read_capture, region_mean, rms, run, screenshot,
-                     wait_for, xdotool)
+from desktop import (Checks, Program, WaylandProgram, flame_hue, read_capture, region_mean, rms,
+                     run, screenshot, wait_for, xdotool)
 
 exe, probe = sys.argv[1], sys.argv[2]
 with open(sys.argv[3]) as f:
     expected = f.read()
+wayland = "--wayland" in sys.argv[4:]
+Session = WaylandProgram if wayland else Program
+# Places in the menus, counted as the keyboard walks them (a separator is skipped).
+FLAME_MENU, RATE_ITEM, YELLOW_ITEM = 2, 2, 5
+SOUND_MENU, MUTE_ITEM = 3, 0
+# Where the menu names are in the menu bar below Qt's own title bar, on Wayland.
+MENU_X, MENU_Y = (26, 68, 115, 167, 214), 38
+# How far above the window's bottom edge the slider panel is sampled, and its slider lies.
+PANEL_PROBE, SLIDER_ABOVE_BOTTOM = 16, 26
 checks = Checks()
 shots = tempfile.mkdtemp(prefix="cindrova-shots-")
 
@@ -22,7 +36,7 @@ def pointer():
 
 
 def fullscreen(program):
-    return "_NET_WM_STATE_FULLSCREEN" in program.wm_state()
+    return program.fullscreen()
 
 
 def flame_colour(program, name):
@@ -37,17 +51,15 @@ def flame_colour(program, name):
     return low, high, hue
 
 
-first = Program(exe)
+first = Session(exe)
 try:
     first.wait_window()
     first.activate()
     time.sleep(2.0)
 
-    state = first.wm_state()
-    checks.check("window comes up maximized",
-                 "_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state,
-                 state)
-    checks.check("title is Cindrova", run("xdotool", "getwindowname", first.window) == "Cindrova")
+    checks.check("window comes up maximized", first.maximized(), first.wm_state())
+    if first.title() is not None:
+        checks.check("title is Cindrova", first.title() == "Cindrova")
 
     low, high, red_hue = flame_colour(first, "windowed.png")
     checks.check("fire burns in the lower part", low[0] > 0.25 and low[0] > high[0] + 0.1,
@@ -106,15 +118,25 @@ try:
     settings = first.settings_file()
     content = open(settings).read() if os.path.exists(settings) else ""
     checks.check("the nine-line settings file is left", content == expected, repr(content))
+    if wayland:
+        notice = [line for line in first.stderr().splitlines() if "cover" in line]
+        checks.check("says once that on Wayland it cannot tell when it is covered",
+                     len(notice) == 1 and "wayland" in notice[0], repr(notice))
 finally:
     first.close()
+
+if wayland:
+    hack = subprocess.run([exe, "--root"], capture_output=True, text=True, timeout=30)
+    lines = [line for line in hack.stderr.splitlines() if "X11" in line]
+    checks.check("--root on Wayland ends with status 1 and one line saying it needs X11",
+                 hack.returncode == 1 and len(lines) == 1, f"status {hack.returncode}, {lines}")
 
 home = tempfile.mkdtemp(prefix="cindrova-home-")
 with open(os.path.join(home, "." + os.path.basename(exe)), "w") as f:
     f.write(expected.replace("MenuOrange_Checked=0", "MenuOrange_Checked=1")
             .replace("MenuRed_Checked=1", "MenuRed_Checked=0")
             .replace("MenuMute_Checked=0", "MenuMute_Checked=1"))
-second = Program(exe, home=home)
+second = Session(exe, home=home)
 try:
     second.wait_window()
     second.activate()
@@ -128,10 +150,87 @@ try:
     peak = max((abs(v) for v in samples), default=1.0)
     checks.check("a stored Mute plays silence", len(samples) > rate * channels and peak < 1e-4,
                  f"{len(samples)} samples, peak {peak}")
+
+    # The menus by keyboard: Alt opens the menu bar on "Files", Right moves to the next menu, Down
+    # opens it on its first item. On Wayland Alt alone does not reach the menu bar (Qt 6.4): there
+    # a click opens the menu, and the keyboard walks it.
+    def choose(menu_index, item_index):
+        if wayland:
+            xdotool("mousemove", str(x + MENU_X[menu_index]), str(y + MENU_Y))
+            xdotool("click", "1")
+            time.sleep(0.5)
+            keys = ["Down"] * (1 + item_index) + ["Return"]
+        else:
+            keys = ["alt"] + ["Right"] * menu_index + ["Down"] * (1 + item_index) + ["Return"]
+        for key in keys:
+            second.key(key)
+            time.sleep(0.15)
+        time.sleep(0.5)
+
+    x, y, w, h = second.geometry()
+    choose(FLAME_MENU, RATE_ITEM)
+    path = os.path.join(shots, "rate_panel.png")
+
+    def bottom_strip():
+        screenshot(path)
+        return region_mean(path, x + w // 4, y + h - PANEL_PROBE, w // 2, PANEL_PROBE // 2)
+
+    def grey(colour):
+        r, _, b = colour
+        return abs(r - b) < 0.08 and r > 0.4
+
+    checks.check("Flame > Rate... from the menu opens a grey panel at the bottom",
+                 wait_for(lambda: grey(bottom_strip()), 5), f"bottom strip {bottom_strip()}")
+    # A click on the slider gives it the keyboard; End moves it to the fastest rate.
+    xdotool("mousemove", str(x + w // 2), str(y + h - SLIDER_ABOVE_BOTTOM))
+    xdotool("click", "1")
+    time.sleep(0.3)
+    second.key("End")
+    time.sleep(0.3)
+    choose(FLAME_MENU, YELLOW_ITEM)
+    choose(SOUND_MENU, MUTE_ITEM)
+    time.sleep(2.0)
+    samples, rate, channels = read_capture(second.wav)
+    level = rms(samples[-rate * channels:])
+    checks.check("Sound > Mute from the menu brings the crackle back", level > 0.003,
+                 f"rms of the last second {level:.4f}")
     second.activate()
     second.key("ctrl+q")
     checks.check("second run quits cleanly", second.wait_exit() == 0)
+    content = open(second.settings_file()).read()
+    kept = {"MenuYellow_Checked": "1", "MenuOrange_Checked": "0",
+            "TrackBarBurningRate_Position": "10", "MenuMute_Checked": "0"}
+    got = {k: v for k, v in (line.split("=", 1) for line in content.split() if "=" in line)}
+    checks.check("the choices made in the menus and the panel are saved",
+                 all(got.get(k) == v for k, v in kept.items()), repr(content))
 finally:
     second.close()
+
+# Minimized, the window draws nothing; a logout's SIGTERM still ends it as Quit does, saving the
+# rate given on the command line.
+third = Session(exe, home=home, args=["--rate", "3"])
+try:
+    third.wait_window()
+    third.activate()
+    time.sleep(2.0)
+    start = third.cpu_seconds()
+    time.sleep(3.0)
+    burning = (third.cpu_seconds() - start) / 3.0
+    third.minimize()
+    time.sleep(1.5)
+    start = third.cpu_seconds()
+    time.sleep(3.0)
+    resting = (third.cpu_seconds() - start) / 3.0
+    print(f"CPU share of one core: {burning:.1%} burning, {resting:.1%} minimized", flush=True)
+    checks.check("minimized, the program rests", resting < 0.05 and resting < burning / 5,
+                 f"{resting:.1%} against {burning:.1%}")
+    third.proc.send_signal(signal.SIGTERM)
+    status = third.wait_exit()
+    checks.check("SIGTERM while minimized ends it with status 0", status == 0, f"status {status}")
+    content = open(third.settings_file()).read()
+    checks.check("and saves the settings", "TrackBarBurningRate_Position=3\n" in content,
+                 repr(content))
+finally:
+    third.close()
 
 sys.exit(checks.finish())
