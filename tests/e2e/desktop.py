@@ -220,35 +220,22 @@ MINIMIZE_FROM_RIGHT, TITLE_BUTTON_Y = 63, 15
 
 class WaylandProgram(Program):
     """The program as a Wayland client of weston, which is itself a window on the X display: the
-    window's state is read off the screen as a user sees it, the input goes through weston's window
-    as a user's does, and the pointer is weston's own drawing (drawn_pointer_probe)."""
+    window's state is read off the screen as a user sees it (by screen_probe), and the input goes
+    through weston's window as a user's does."""
 
-    def __init__(self, exe, home=None, sound=True, args=()):
+    def __init__(self, probe, exe, home=None, sound=True, args=()):
         super().__init__(exe, home, sound, args)
-        # Uncompressed: taken and read several times a second.
-        self.shot = os.path.join(self.tmp, "screen.bmp")
+        self.probe = probe
 
     def _screen(self):
-        screenshot(self.shot)
-        return self.shot
-
-    def _window_box(self):
-        """x, y, width and height of what is not background, and the background's share."""
-        # Background white, all else black, in a white frame that the bounding box leaves out.
-        out = run("convert", self._screen(), "-fuzz", "3%", "-fill", "black", "+opaque",
-                  BACKGROUND, "-fill", "white", "-opaque", BACKGROUND, "-bordercolor", "white",
-                  "-border", "1", "-format", "%[fx:mean] %w %h %@", "info:")
-        mean, framed_w, framed_h, box = out.split()
-        framed_w, framed_h = int(framed_w), int(framed_h)
-        frame = 2 * (framed_w + framed_h) - 4
-        share = (float(mean) * framed_w * framed_h - frame) / ((framed_w - 2) * (framed_h - 2))
-        size, x, y = box.split("+")
-        w, h = size.split("x")
-        return int(x) - 1, int(y) - 1, int(w), int(h), max(share, 0.0)
+        """x, y, width and height of what is not background, the background's share of the
+        screen, and the brightness of its top rows."""
+        x, y, w, h, share, top = run(self.probe, "window", BACKGROUND.lstrip("#")).split()
+        return int(x), int(y), int(w), int(h), float(share), float(top)
 
     def wait_window(self, timeout=30):
         self.window = run("xdotool", "search", "--class", "^Weston Compositor$").splitlines()[0]
-        if not wait_for(lambda: not self.alive() or self._window_box()[4] < 0.9, timeout):
+        if not wait_for(lambda: not self.alive() or self._screen()[4] < 0.9, timeout):
             raise RuntimeError("the main window did not appear")
         if not self.alive():
             raise RuntimeError("the program ended before its window appeared")
@@ -256,32 +243,24 @@ class WaylandProgram(Program):
         return self.window
 
     def geometry(self):
-        x, y, w, h, _ = self._window_box()
-        return x, y, w, h
+        return self._screen()[:4]
 
     def wm_state(self):
-        x, y, w, h, share = self._window_box()
-        top = "light" if self._top_strip_light() else "dark"
-        return f"window {w}x{h}+{x}+{y}, {share:.1%} background, top strip {top}"
+        x, y, w, h, share, top = self._screen()
+        return f"window {w}x{h}+{x}+{y}, {share:.1%} background, top rows {top:.2f} bright"
 
-    def _covers_screen(self):
-        return self._window_box()[4] < 0.001
-
-    def _top_strip_light(self):
-        """Whether a title bar or a menu bar runs along the top of the screen."""
-        return max(region_mean(self.shot, 0, 0, int(self.screen_size()[0]), 24)) > 0.5
-
+    # Covering the whole screen, a maximized window shows its title bar along the top, a
+    # full-screen one the dark top of the fire.
     def maximized(self):
-        return self._covers_screen() and self._top_strip_light()
+        _, _, _, _, share, top = self._screen()
+        return share < 0.001 and top > 0.5
 
     def fullscreen(self):
-        return self._covers_screen() and not self._top_strip_light()
+        _, _, _, _, share, top = self._screen()
+        return share < 0.001 and top < 0.2
 
     def title(self):
         return None  # drawn by the window's own decoration: no name to read
-
-    def screen_size(self):
-        return tuple(int(v) for v in run("xdotool", "getdisplaygeometry").split())
 
     def activate(self):
         """A click on the window's top edge (its title bar, or in full screen the dark top of

@@ -1,9 +1,10 @@
 """End-to-end: a user starts the program, watches and listens, goes full screen and back, quits,
 starts it again with stored settings and changes them through the menus and a panel, and leaves
-it minimized. Usage: user_session.py CINDROVA POINTER_PROBE FIRST_RUN [--wayland], where
-POINTER_PROBE prints whether the pointer shows and FIRST_RUN is the settings file a first run
+it minimized. Usage: user_session.py CINDROVA PROBE FIRST_RUN [--wayland], where PROBE is
+cursor_probe (whether the X server shows the pointer) and FIRST_RUN the settings file a first run
 leaves; with --wayland the program is a client of the Wayland compositor that
-tools/with-weston.sh started, and the window's state is read off the screen."""
+tools/with-weston.sh started, PROBE is screen_probe, and the window's state and the pointer are
+read off the screen."""
 
 import os
 import signal
@@ -19,20 +20,25 @@ exe, probe = sys.argv[1], sys.argv[2]
 with open(sys.argv[3]) as f:
     expected = f.read()
 wayland = "--wayland" in sys.argv[4:]
-Session = WaylandProgram if wayland else Program
+
+
+def Session(*args, **kwargs):
+    return WaylandProgram(probe, *args, **kwargs) if wayland else Program(*args, **kwargs)
+
+
 # Places in the menus, counted as the keyboard walks them (a separator is skipped).
 FLAME_MENU, RATE_ITEM, YELLOW_ITEM = 2, 2, 5
 SOUND_MENU, MUTE_ITEM = 3, 0
 # Where the menu names are in the menu bar below Qt's own title bar, on Wayland.
 MENU_X, MENU_Y = (26, 68, 115, 167, 214), 38
-# How far above the window's bottom edge the slider panel is sampled, and its slider lies.
+# How far above the screen's bottom edge the slider panel is sampled, and its slider lies.
 PANEL_PROBE, SLIDER_ABOVE_BOTTOM = 16, 26
 checks = Checks()
 shots = tempfile.mkdtemp(prefix="cindrova-shots-")
 
 
 def pointer():
-    return run(probe)
+    return run(probe, "pointer") if wayland else run(probe)
 
 
 def fullscreen(program):
@@ -75,10 +81,12 @@ try:
     first.key("Escape")
     entered_at = time.time()
     checks.check("Esc enters full screen", wait_for(lambda: fullscreen(first), 5), first.wm_state())
-    # Asked at once: the screenshot below can take seconds on a busy machine, longer than the
-    # pointer's five seconds.
-    shown_at_first = pointer()
-    time.sleep(0.5)
+    # The pointer first, while its countdown runs; the screen is looked at meanwhile.
+    checks.check("pointer still shown in full screen at first", pointer() == "visible")
+    hidden = wait_for(lambda: pointer() == "hidden", 12)
+    after = time.time() - entered_at
+    checks.check("pointer hides a little more than 5 seconds after Esc",
+                 hidden and 5.0 <= after <= 8.5, f"{after:.1f} s")
     gx, gy, gw, gh = first.geometry()
     screen_w, screen_h = (int(v) for v in run("xdotool", "getdisplaygeometry").split())
     checks.check("full screen covers the screen", (gw, gh) == (screen_w, screen_h), f"{gw}x{gh}")
@@ -86,13 +94,6 @@ try:
     screenshot(path)
     top = region_mean(path, 0, 0, screen_w, 24)
     checks.check("no menu bar in full screen", max(top) < 0.2, f"top strip {top}")
-
-    checks.check("pointer still shown in full screen at first", shown_at_first == "visible",
-                 f"{shown_at_first}")
-    hidden = wait_for(lambda: pointer() == "hidden", 12)
-    after = time.time() - entered_at
-    checks.check("pointer hides a little more than 5 seconds after Esc",
-                 hidden and 5.0 <= after <= 8.5, f"{after:.1f} s")
     xdotool("mousemove", str(screen_w // 3), str(screen_h // 3))
     checks.check("pointer comes back when the mouse moves", wait_for(lambda: pointer() == "visible", 2))
 
@@ -167,13 +168,16 @@ try:
             time.sleep(0.15)
         time.sleep(0.5)
 
-    x, y, w, h = second.geometry()
+    # The window is maximized: its bottom edge is the screen's (xdotool's geometry of a framed
+    # window can put it lower).
+    x, y, w, _ = second.geometry()
+    bottom = int(run("xdotool", "getdisplaygeometry").split()[1])
     choose(FLAME_MENU, RATE_ITEM)
     path = os.path.join(shots, "rate_panel.png")
 
     def bottom_strip():
         screenshot(path)
-        return region_mean(path, x + w // 4, y + h - PANEL_PROBE, w // 2, PANEL_PROBE // 2)
+        return region_mean(path, x + w // 4, bottom - PANEL_PROBE, w // 2, PANEL_PROBE // 2)
 
     def grey(colour):
         r, _, b = colour
@@ -182,7 +186,7 @@ try:
     checks.check("Flame > Rate... from the menu opens a grey panel at the bottom",
                  wait_for(lambda: grey(bottom_strip()), 5), f"bottom strip {bottom_strip()}")
     # A click on the slider gives it the keyboard; End moves it to the fastest rate.
-    xdotool("mousemove", str(x + w // 2), str(y + h - SLIDER_ABOVE_BOTTOM))
+    xdotool("mousemove", str(x + w // 2), str(bottom - SLIDER_ABOVE_BOTTOM))
     xdotool("click", "1")
     time.sleep(0.3)
     second.key("End")
