@@ -211,8 +211,8 @@ finally:
     second.close()
 
 # Minimized, the window draws nothing; a logout's SIGTERM still ends it as Quit does, saving the
-# rate given on the command line.
-third = Session(exe, home=home, args=["--rate", "3"])
+# rate given on the command line. Without a sound device, so that only the drawing is measured.
+third = Session(exe, home=home, sound=False, args=["--rate", "3"])
 try:
     third.wait_window()
     third.activate()
@@ -226,7 +226,7 @@ try:
     time.sleep(3.0)
     resting = (third.cpu_seconds() - start) / 3.0
     print(f"CPU share of one core: {burning:.1%} burning, {resting:.1%} minimized", flush=True)
-    checks.check("minimized, the program rests", resting < 0.05 and resting < burning / 5,
+    checks.check("minimized, the program rests", resting < 0.02 and resting < burning / 3,
                  f"{resting:.1%} against {burning:.1%}")
     third.proc.send_signal(signal.SIGTERM)
     status = third.wait_exit()
