@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "FSettings.h"
+#include "Log.h"
 #include "UnixSignals.h"
 #include "Version.h"
 #include "X11Connection.h"
@@ -66,9 +67,8 @@ int main(int argc, char* argv[]) {
     // Only the X server tells a window that others cover it; elsewhere the fire burns on under
     // them and rests only while it is minimized or otherwise out of sight.
     if (X11Connection() == nullptr) {
-        std::fprintf(stderr, "%s: on %s the fire cannot tell when other windows cover it\n",
-                     qPrintable(QFileInfo(arguments[0]).fileName()),
-                     qPrintable(QGuiApplication::platformName()));
+        qCWarning(CindrovaLog, "on %s the fire cannot tell when other windows cover it",
+                  qPrintable(QGuiApplication::platformName()));
     }
     const QIcon icon(QString::fromLatin1(AppIconResource));
     QApplication::setWindowIcon(icon);
