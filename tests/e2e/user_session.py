@@ -216,10 +216,15 @@ third = Session(exe, home=home, sound=False, args=["--rate", "3"])
 try:
     third.wait_window()
     third.activate()
-    time.sleep(2.0)
-    start = third.cpu_seconds()
-    time.sleep(3.0)
-    burning = (third.cpu_seconds() - start) / 3.0
+    # A compositor may give a new window its first frames late on a busy machine: the burning
+    # share is taken once the fire draws at all, so that the comparison below means something.
+    deadline = time.monotonic() + 30.0
+    while True:
+        start = third.cpu_seconds()
+        time.sleep(3.0)
+        burning = (third.cpu_seconds() - start) / 3.0
+        if burning > 0.01 or time.monotonic() > deadline:
+            break
     third.minimize()
     time.sleep(1.5)
     start = third.cpu_seconds()
