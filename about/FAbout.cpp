@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About box: its layout, its texts and the web site link.
 #include "FAbout.h"
 

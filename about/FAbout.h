@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About box's class and the program's one instance of it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics report: the OpenGL driver's three strings on three lines.
 #include "GLInfo.h"
 

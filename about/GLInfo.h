@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics report the About box shows.
 #pragma once
 

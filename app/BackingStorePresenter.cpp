@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures put into a window through the toolkit's backing store, where the program cannot reach
 // the window system itself (Wayland, or an X window of an unusual depth).
 #include "RasterPresenter.h"

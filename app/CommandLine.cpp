@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing the command line: the options, their ranges, --help and --version.
 #include "CommandLine.h"
 

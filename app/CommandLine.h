@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line's options, and its parsing into them or into an exit with a message.
 #pragma once
 

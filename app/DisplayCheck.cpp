@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message handler that stands in while Qt connects to the display.
 #include "DisplayCheck.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the display: one line and a plain failure when there is none.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's life: its creation (with the hooks that follow its activation), the
 // idle-driven frame loop and its paint, and its destruction.
 #include "FSettings.h"

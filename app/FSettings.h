@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's class, TFormSettings; its operations are spread over the Form*.cpp files.
 #pragma once
 

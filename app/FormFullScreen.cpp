@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's full-screen mode and the pointer that hides itself in it.
 #include "FSettings.h"
 

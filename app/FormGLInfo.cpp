@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics report that the main window hands the About box.
 #include "FSettings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire inside another program's window, as a screen saver draws it: no menu, no panels and
 // no input of its own. The settings file gives the flame's look and is never written.
 #include "FSettings.h"

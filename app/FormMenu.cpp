@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu: one click handler serves every item; the colour items and the show handler keep
 // the flame's colours in line with the check marks.
 #include "FSettings.h"

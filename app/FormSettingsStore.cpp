@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls whose state is kept in the settings file between runs, and the save at close.
 #include "FSettings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire's sound: the loop's and the live fire's gain (the volume slider and the Mute mark set
 // it, and it falls silent while the window or the whole application is inactive), and OpenAL
 // opened on the first frame, closed after a long silence and opened again when the fire is to be

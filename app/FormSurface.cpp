@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing surface made and released: in the main window's client area, or on its own for
 // another program's window.
 #include "FSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire's texture: its pixel buffer and OpenGL texture, their update every frame, and the
 // textured quad that draws it, or the picture the processor scales from it.
 #include "FSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slider panels along the bottom of the window: at most one is shown, and every change of a
 // slider's position, the user's or the program's, goes straight to the flame or the sound.
 #include "FSettings.h"

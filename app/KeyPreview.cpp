@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key preview's event filter and its translation of Qt keys to virtual key codes.
 #include "KeyPreview.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TKeyPreview: a window's key releases, seen before its focused control gets them.
 #pragma once
 

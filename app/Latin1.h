@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table's names and captions as Qt strings.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing surface: its context, its paints and their timing, and its mouse events.
 #include "OpenGLControl.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TOpenGLControl: the native window with an OpenGL context that the fire is drawn on.
 #pragma once
 

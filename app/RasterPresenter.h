@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures drawn by the processor, put on the screen the cheapest way the platform has.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which way the fire is drawn, from what an OpenGL context says of itself.
 #include "RendererChoice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which way the fire is drawn: OpenGL, or the processor where OpenGL runs in software anyway.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signal handler's pipe and its reading from the event loop.
 #include "UnixSignals.h"
 

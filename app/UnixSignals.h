@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TUnixSignals: SIGTERM, SIGINT and SIGHUP handed to the event loop.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's connection to the X server, for the X11 code that Qt has no interface for.
 #pragma once
 

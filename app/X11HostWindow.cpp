@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host window's structure events asked for on the X server, and their handling.
 #include "X11HostWindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TX11HostWindow: another program's X11 window that the fire is drawn into, followed as it changes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures put into an X window: from a shared memory segment the X server reads directly, or,
 // where the server cannot share memory (a remote display), sent in plain requests.
 #include "RasterPresenter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X server's visibility events, asked for on one window and passed on as they arrive.
 #include "X11Visibility.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TX11Visibility: whether an X11 window is fully covered by other windows.
 #pragma once
 

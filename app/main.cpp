@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry: the command line, the OpenGL surface format, the main window or the fire in
 // another program's window, the About box, the event loop.
 #include "CommandLine.h"

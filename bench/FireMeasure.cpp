@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire's figures: one onset detector for snaps, the bed between them, their spacing, shape,
 // size and place, the roar's movement and stereo, and the whole sound's level and repetition.
 #include "FireMeasure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures by which a fire's sound is judged, measured the same way on the program's capture and
 // on recordings of real fires.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame rate, CPU use and frame-time percentile that both frame-rate benchmarks print.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The baseline of the frame-rate benchmark: a bare Xlib + GLX window that draws the same
 // textured, alpha-blended quad as the program, with the same state and the same texture upload
 // each frame, and does nothing else. With RATE it paces its frames the way the program does, with

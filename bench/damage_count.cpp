@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Another program's frames, watched from outside through the X server's damage reports on the
 // root window and everything in it.
 //   damage_count SECONDS: frames per second over SECONDS. A frame is a burst of drawing: a change

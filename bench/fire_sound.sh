@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The fire's sound as the program really plays it, measured against its targets: the program runs
 # in its window on a private X server at burning rates 1, 5 and 10 (default settings otherwise,
 # volume 100), OpenAL's wave backend writes what it plays, and fire_sound_measure prints every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the fire's figures for a WAVE file against their targets, or for the live fire made
 // offline. Usage:
 //   fire_sound_measure FILE [BURNING]         a capture or a recording; BURNING 1 to 10, if known

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the live fire costs: the time to make one second of it at the fastest fire, where the most
 // snaps sound, as a share of that second ("core_share": the share of one core its thread takes).
 #include <FireSynth.h>

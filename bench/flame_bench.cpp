@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flame's per-frame costs beside a memcpy of the same 256 KiB, measured in the same run.
 // The ratios are reported as counters: "x_memcpy" is the time of one call over the time of the
 // memcpy baseline, so the figures stay comparable on a noisy, shared machine.

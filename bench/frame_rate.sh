@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program's window against a bare GLX window drawing the same quad, both 1280 x 800 on the same
 # private X server in the same run, alternating: paced (the window at its screen's refresh rate,
 # the bare window with the same pacer at the same rate) and flat out (the window with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What a frame costs on software OpenGL (Mesa's llvmpipe on a private Xvfb), the fire drawn into
 # the root window: the program on each renderer (--renderer cpu, --renderer gl), the program as
 # it was before the processor's renderer (the merge base with main, built here in a worktree of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own main window in the frame-rate benchmark: the surface is sized to WIDTH x
 // HEIGHT and the frames it presents are counted over SECONDS, after a second of warm-up. MAXFPS,
 // when given, goes to SetMaxFps (0: as fast as it can; -1: follow the screen, as without it).

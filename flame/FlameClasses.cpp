@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire's heat field: its creation, the fixed time steps of burning, the field turned to pixels.
 #include "FlameClasses.h"
 

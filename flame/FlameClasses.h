@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TFlame2D, the fire's heat field and palette, and the mapping of the field into texture pixels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flame's palette: the built-in colour schemes and the interpolation between their key colours.
 #include "FlameClasses.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The row rules of one burning step.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texture scaled on the processor: each texture row the picture needs is filtered along its
 // length once, then every picture row is the blend of two such rows, a straight run that the
 // vector unit streams through.

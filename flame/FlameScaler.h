@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire's texture scaled to a picture of any size by the processor, filtered the way OpenGL
 // filters the texture, and how far up the picture the flame reaches.
 #pragma once

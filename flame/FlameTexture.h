@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The size of the texture the fire is drawn into, and the part of it that the window shows.
 #pragma once
 

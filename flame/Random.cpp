@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flame's random numbers: a fixed-seed PCG32 and its uniform ranges.
 #include "Random.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flame's one random number generator.
 #pragma once
 

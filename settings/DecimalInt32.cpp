@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stored value read as a 32-bit whole decimal number, or none.
 #include "DecimalInt32.h"
 

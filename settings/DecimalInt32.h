@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strict reading of a stored value as a 32-bit whole number.
 #pragma once
 

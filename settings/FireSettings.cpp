@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire's settings kept in the settings file without the window's controls.
 #include "FireSettings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire's settings: their values, and the one table that names, bounds and stores each of them.
 // The menu, the slider panels, the command line, the settings file and the fire drawn into
 // another program's window all read this table; nothing else lists the settings.

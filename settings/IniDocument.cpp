@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing an INI text line by line, looking up and setting entries, writing it back.
 #include "IniDocument.h"
 

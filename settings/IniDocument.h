@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file's INI text as a document that keeps what it does not change.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The restore at start-up and the save at close of the stored control properties.
 #include "IniPropStorage.h"
 

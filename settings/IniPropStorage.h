@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TIniPropStorage: control properties kept in one section of the settings file.
 #pragma once
 

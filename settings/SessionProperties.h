@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which of the main window's control properties the settings file keeps, and under which section.
 #pragma once
 

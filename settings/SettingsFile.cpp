@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file's path, its size-limited read and its replacement in one step.
 #include "SettingsFile.h"
 

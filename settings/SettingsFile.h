@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file on disk: its path, reading it whole and replacing it whole.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A second-order filter for the live fire's layers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire's random numbers, the same with every compiler.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The roar: filtered noise shared by both channels, and the gusts, flutter and swells that move it.
 #include "FireRoar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire's roar: the deep, moving bed under the snaps.
 #pragma once
 

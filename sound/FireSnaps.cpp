@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Snaps and pops: their timing, sizes, shapes and places.
 #include "FireSnaps.h"
 

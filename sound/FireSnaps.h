@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire's snaps and pops: when they come, and how each sounds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mixing the roar and the snaps, and keeping the mix below full scale.
 #include "FireSynth.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live fire: its roar and snaps mixed into stereo, block by block.
 #pragma once
 

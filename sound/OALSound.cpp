@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening and closing OpenAL, loading the crackle into a looping source, and its playback and gain.
 #include "OALSound.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crackle's OpenAL device, buffer and source, and the gain for the volume controls.
 #pragma once
 

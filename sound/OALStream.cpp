@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live fire's thread: it tops the source's queue up with freshly made buffers as they play.
 #include "OALStream.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live fire streamed through OpenAL from a thread of its own.
 #pragma once
 

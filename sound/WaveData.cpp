@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Assembles the crackle made at build time into the program's read-only data.
 #include "WaveData.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The embedded crackle, a WAVE file assembled into the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a canonical WAVE file from a stream or from memory.
 #include "WaveReader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The WAVE reader: the format chunk's layout and what the reader accepts and refuses.
 #pragma once
 

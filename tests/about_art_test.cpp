@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About picture and the application icon painted at build time: their format and content.
 #include <FAbout.h>
 

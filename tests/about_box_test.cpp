@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About box: its controls and their layout, its texts, the year, closing it and its web link.
 #include "WindowWait.h"
 

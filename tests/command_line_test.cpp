@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line as the program reads it, before it opens anything: what each option asks for,
 // and the status and message that end the program at once.
 #include <CommandLine.h>

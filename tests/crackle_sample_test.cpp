@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The embedded crackle's sound: a fire that loops without a seam.
 #include <WaveData.h>
 #include <WaveReader.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of the fire's settings: the settings file of a first run is what it gives, and the
 // fire without controls reads a file the way the window's controls do.
 #include "FirstRunSettings.h"

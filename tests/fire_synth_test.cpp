@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live fire's generator with fixed seeds: its snaps' pace and spacing at the slowest, the
 // default and the fastest burning rate, its level, its roar's depth and stereo, and that it never
 // repeats. The program's real output is judged by bench/fire_sound.sh; these pin the generator.

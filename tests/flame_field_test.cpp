@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flame's heat field: its creation, its clock, the row rules and what holds after many steps.
 #include <FlameClasses.h>
 #include <FlameRows.h>

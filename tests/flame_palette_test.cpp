@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flame's palette: the schemes' entries, the memory layout and the opaque mode.
 #include <FlameClasses.h>
 

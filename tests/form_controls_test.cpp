@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's menu and slider panels on a real X display, with OpenAL playing into its null
 // device: what each item and slider does to the flame, the crackle's gain and the window.
 #include "FormSettingsProbe.h"

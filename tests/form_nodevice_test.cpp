@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Without any sound device the window burns on silently: frames keep coming and every sound
 // control can be used.
 #include "FormSettingsProbe.h"

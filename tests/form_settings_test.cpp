@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window on a real X display with Mesa: what it shows on the screen, how its frame loop
 // runs and when it rests.
 #include "FormSettingsProbe.h"

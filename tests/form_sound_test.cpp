@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the main window plays, captured by the sound library's wave output backend: the loop and the
 // live events start with the first frame, their level follows the volume and Mute, they fall
 // silent while the window is inactive, the fire never repeats itself, its events follow the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file as the main window meets it: what a stored file gives the controls, the
 // flame and the crackle at start, and what closing the window writes.
 #include "FirstRunSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame pacer against simulated displays: a clock it is handed, timer wake-ups that come a
 // little late, and swaps that either return at once or wait for the display's next refresh.
 #include <FramePacer.h>

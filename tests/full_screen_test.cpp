@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Full-screen mode of the main window and the pointer that hides itself in it, on a real X
 // display with a window manager: the keys and the double click that switch modes, what the window
 // manager makes of each mode, the pointer's countdown, and the frame loop resting while another

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics report's text from the driver's strings.
 #include <GLInfo.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix and checks what lands there: the program, its
 # desktop entry, its icon in the hicolor theme and its AppStream metainfo, each valid; its manual
 # page; and the screen saver's description and link where xscreensaver looks for them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound primitives on a machine without an output device.
 #include <OALSound.h>
 #include <OALStream.h>

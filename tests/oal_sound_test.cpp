@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crackle as OpenAL plays it: loading, the loop, the gain and the format choice.
 #include "CrackleMono.h"
 #include "WaveCapture.h"

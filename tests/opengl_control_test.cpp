@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing surface on a real X display with Mesa: frame time, context, viewport, repaint
 // requests and the mouse events it passes on.
 #include <OpenGLControl.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from a build with tools/package.sh and checks it as Debian's tools and
 # the desktops read it: its name and fields, that its dependencies name the package of every
 # library the program links, its files (all under /usr, owned by root), the desktop entry and

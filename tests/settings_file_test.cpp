@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file on disk: its path, the size limit, and replacing it safely.
 #include "SettingsTestSupport.h"
 

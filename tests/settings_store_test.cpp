@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings store: what a restore assigns, which values it takes, and what a save writes.
 #include "SettingsTestSupport.h"
 

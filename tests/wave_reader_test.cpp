@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The WAVE reader: the files it accepts and refuses, truncations, and the embedded crackle.
 #include <WaveData.h>
 #include <WaveReader.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paints the program's two pictures at build time: the About box picture (a 133 x 106 baseline
 // JPEG) and the application icon (a 128 x 128 PNG with alpha). Both show a display monitor whose
 // screen holds a frame of the program's own fire, burnt from the fixed random seed so that every

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The quick inner loop: configures and builds one preset (default ci) and runs its tests, or only
 # those whose names match CTEST-REGEX. No packages are installed and no other preset is built;
 # tools/test.sh runs the whole suite as CI does.

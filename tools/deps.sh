@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building (and, with "test", testing, with "package",
 # packaging) the program needs.
 # Only missing packages are installed, so a second run changes nothing.

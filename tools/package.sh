@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package cindrova_VERSION_ARCH.deb from the release build: what
 # `cmake --install` puts under /usr, the program stripped, the manual page compressed, and the
 # copyright and changelog Debian asks for. The dependencies come from the libraries the program

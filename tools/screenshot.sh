@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's screenshot: the release build of the program burning for a few seconds in a
 # 960 x 600 window on a private X server, captured with ImageMagick.
 # Usage: tools/screenshot.sh [OUTPUT.png]   (default docs/screenshot.png)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The long soak: the release build under a stream of random menu, slider, key and mouse events
 # for SECONDS (default 1800, half an hour), on a private X server, with the sound captured.
 # Usage: tools/soak.sh [SECONDS]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and runs the whole test suite twice: the release build (warnings as errors) and the
 # AddressSanitizer + UndefinedBehaviorSanitizer build, then the fuzz targets for a bounded time.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on a private X server (Xvfb) with a window manager (openbox), both stopped
 # again when the command ends, whatever its outcome. Mesa's llvmpipe gives it real OpenGL.
 # Usage: tools/with-display.sh COMMAND [ARGS...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command as a client of a private Wayland compositor (weston), itself a window on the X
 # display of the caller, so that xdotool's key and mouse events on that display reach the Wayland
 # client as a user's would, and screenshots of the display show what the compositor shows. Weston

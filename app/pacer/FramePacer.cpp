@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame pacer's schedule and its probe of whether the buffer swap waits for the display.
 #include "FramePacer.h"
 

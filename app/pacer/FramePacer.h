@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TFramePacer: when the next frame is due, so that no more frames are drawn than the screen shows.
 #pragma once
 

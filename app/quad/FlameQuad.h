@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texture and the quad that show the fire: the window and the bare benchmark make and draw
 // exactly the same ones.
 #pragma once

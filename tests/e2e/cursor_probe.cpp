@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints "visible" or "hidden" for the pointer image the X server shows right now, for the
 // end-to-end scripts; exits with 2 when there is no display or no image.
 #include <PointerImage.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Drives the real program on an X display the way a user does: real key and mouse events through
 xdotool, the window manager's view through xprop, screenshots through ImageMagick, and the sound
 through the WAVE file that OpenAL Soft's wave backend writes."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """End-to-end: the program drawing into a window of another program, as a screen saver does, and
 its command line as a shell user meets it.
 Usage: hack_mode.py CINDROVA HOST_WINDOW [--sanitized]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """End-to-end: the windows a hack is told to draw into, good and bad. A settings app's preview adds
 --window-id to --root; the root window named by its id is drawn on as --root draws on it; a window
 that cannot hold the fire (InputOnly, on another screen) or a display without OpenGL ends the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window of another program for the fire to be drawn into: an undecorated blue window at X, Y
 // sized W x H. Prints its id, then follows commands on stdin, one a line: "resize W H", "unmap",
 // "map", "destroy", and "cover" / "uncover" for a grey window of the same place and size above

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """End-to-end: the screen saver's own settings app, xscreensaver-settings, previewing the program
 in its pane as a user meets it: run as an unprivileged user, with the program's description
 installed where the app reads it, and a ~/.xscreensaver that selects the program. The app runs the

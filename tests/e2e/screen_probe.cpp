@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads what a compositor shows in its window on the X display, for the end-to-end scripts, where
 // a screenshot and its reading with ImageMagick take seconds on a loaded machine:
 //   screen_probe pointer     "visible" or "hidden": a pointer the compositor draws itself shows as

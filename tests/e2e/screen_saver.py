@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """End-to-end: the program as a hack of the real xscreensaver. A private ~/.xscreensaver selects
 it, xscreensaver-command blanks the screen and ends the saver again. xscreensaver refuses to run
 hacks as root, so as root it runs as nobody, with a copy of the program that user can reach.

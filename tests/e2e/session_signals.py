@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """End-to-end: the program started the ways a desktop session starts it, and ended the ways a
 session ends it. No display, or one that is gone: one line and status 1. A Wayland-only session
 still gets its window, and there drawing into another window is refused with a reason. SIGHUP saves

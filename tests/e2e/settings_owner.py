@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """End-to-end: the settings file as the real program saves it when a logout (SIGTERM) closes the
 window, in the homes it meets: root with a user's HOME (su without "-", sudo keeping HOME), a
 file with an access control list and extended attributes, CR LF line endings, a user's own files

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Soak: runs the real program under a stream of random menu, slider, key and mouse events for a
 bounded time. It must never crash or hang, and its resident memory must not grow after the first
 minute (or, in a short run, after the first third).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """End-to-end: a user starts the program, watches and listens, goes full screen and back, quits,
 starts it again with stored settings and changes them through the menus and a panel, and leaves
 it minimized. Usage: user_session.py CINDROVA PROBE FIRST_RUN [--wayland], where PROBE is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the settings file reader and writer and checks what must hold for
 // any file: nothing crashes; writing a parsed file and parsing it again reads the same values
 // and writes the same text; the values the program sets read back as set; and the number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a few small WAVE files into the directory given, as the fuzzer's first corpus.
 #include <cstdint>
 #include <filesystem>

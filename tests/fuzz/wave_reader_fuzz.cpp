@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the WAVE reader, from memory and from a stream, and checks that
 // whatever it accepts really is a canonical file that holds the data it hands out.
 #include <WaveReader.h>

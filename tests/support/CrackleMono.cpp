@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes the embedded crackle into one channel.
 #include "CrackleMono.h"
 

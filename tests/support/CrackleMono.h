@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The embedded crackle as one channel, what the sound tests compare their captures with.
 #pragma once
 

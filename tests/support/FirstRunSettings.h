@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file the program writes when nothing was stored or changed before.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests' one way into the main window: its insides, and its controls by object name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the OpenGL drivers loaded until the process ends, for the leak checker's sake.
 #pragma once
 

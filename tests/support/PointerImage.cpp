@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer's image as the X server shows it, read through XFixes.
 #include "PointerImage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the X server shows a visible pointer.
 #pragma once
 

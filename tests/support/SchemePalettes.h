@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flame's palettes for each colour scheme, for telling which scheme a fire shows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the settings tests share: a temporary folder, file helpers, stand-in controls with a table
 // of their own and what they write at first.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the float WAVE file that the OpenAL wave backend writes.
 #include "WaveCapture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the OpenAL wave backend wrote, read back as float samples.
 #pragma once
 

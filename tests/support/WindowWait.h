@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long the window tests wait for what the window system and the graphics driver do.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs xdotool for the window tests.
 #include "Xdotool.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // xdotool, run as a user's input would come: real key and mouse events on the X server.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loop's fizz and faint ticks, mixed into one seamless loop.
 #include "CrackleSynth.h"
 

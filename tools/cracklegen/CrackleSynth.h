@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crackle's synthesiser.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loop filter's coefficients, and a run that starts from the state the loop's end leaves.
 #include "LoopFilter.h"
 

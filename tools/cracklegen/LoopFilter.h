@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A second-order filter that runs around a loop.
 #pragma once
 

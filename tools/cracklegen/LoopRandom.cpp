@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crackle's random numbers and their distributions.
 #include "LoopRandom.h"
 

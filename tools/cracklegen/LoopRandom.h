@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crackle's random numbers, the same with every compiler.
 #pragma once
 

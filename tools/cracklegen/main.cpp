@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fire's loop into OUTPUT_DIR:
 //  crackle.wav    the loop, a canonical 44-byte-header PCM WAVE file, 16-bit stereo at 22050
 //                 frames per second;
