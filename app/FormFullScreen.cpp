@@ -55,6 +55,7 @@ void TFormSettings::SetFullScreen(bool Value) {
         setWindowState(Qt::WindowNoState);
         MainMenu->show();
     }
+    UpdateKeepAwake();
 }
 
 void TFormSettings::OnFullScreenClick(QObject*) {
