@@ -17,9 +17,11 @@ constexpr int32_t kSeedRows = 7;    // the seed row sits this many rows above th
 constexpr int32_t kMinRows = 8;     // one rising row above the seed row and the glow below it
 constexpr float kMaxBacklog = 0.1f; // seconds of elapsed time that may still turn into steps
 // A fire at strength 0 cools this much more per row than as set, and keeps this share of its width
-// burning.
-constexpr int32_t kDyingDecay = 12;
+// burning. Its seeds' heat falls to 60% over the first two thirds of the way down, while the flames
+// shrink; the embers left then glow out over the last third.
+constexpr int32_t kDyingDecay = 6;
 constexpr float kDyingSpan = 0.3f;
+constexpr float kEmbers = 1.0f / 3.0f;
 
 // The row passes of one step. Cloned for AVX2, picked at load time, because the step runs over the
 // whole field many times a second and the wider vectors halve its cost where the CPU has them.
@@ -109,7 +111,8 @@ void TFlame2D::GenerateFlame() {
     const float lost = 1.0f - FStrength;
     const int32_t decay =
         std::max(FDecay, 0) + static_cast<int32_t>(std::lround(lost * kDyingDecay));
-    const auto ceiling = static_cast<int32_t>(std::lround(MaxHeat * FStrength));
+    const float glow = std::min(FStrength / kEmbers, 1.0f) * (0.4f + 0.6f * FStrength);
+    const auto ceiling = static_cast<int32_t>(std::lround(MaxHeat * glow));
     const auto quenched = static_cast<int32_t>((x1 - x0) * lost * (1.0f - kDyingSpan) / 2.0f);
     int32_t* const seed = FSeed.data();
 
