@@ -112,7 +112,7 @@ void TFormSettings::BuildMainMenu() {
     MenuItem3 = separator(MenuFlame, "MenuItem3");
     MenuBurnOut = new QMenu(QStringLiteral("Burn Out"), this);
     MenuBurnOut->setObjectName(QLatin1String("MenuBurnOut"));
-    MenuFlame->addMenu(MenuBurnOut);
+    MenuFlame->addMenu(MenuBurnOut)->setObjectName(QLatin1String("MenuBurnOut"));
     MenuBurnOutTimes = new QActionGroup(this);
     // An item's data is its timer's length in minutes, 0 for none.
     const struct {

@@ -5,7 +5,11 @@ On X11 the X server's own screen saver (set to start after two idle seconds; `xs
 whether it runs) must stay off while the fire is in full screen and start again once it is left,
 minimized, switched off with --no-keep-awake or ended by SIGTERM. On Wayland a headless sway with
 swayidle (as an unprivileged user: sway refuses root) must not go idle while the fire is shown in
-full screen, and must once the program has ended or without keep-awake.
+full screen, and must once the program has ended or without keep-awake. On the session bus,
+xscreensaver's own org.freedesktop.ScreenSaver service (xscreensaver-systemd, on private session
+and system buses; login1_stub.py answers the one login-manager call it makes before it serves)
+must log the program's Inhibit in full screen and its UnInhibit when the window leaves full screen
+and when SIGTERM ends the program.
 
 Usage: keep_awake.py PROGRAM"""
 
@@ -131,10 +135,74 @@ def wayland(exe, checks):
         shutil.rmtree(tmp, ignore_errors=True)
 
 
+def start_bus():
+    """A private bus daemon: its address and its process."""
+    out = run("dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1")
+    address, pid = out.split()
+    return address, int(pid)
+
+
+def session_bus(exe, checks):
+    here = os.path.dirname(os.path.abspath(__file__))
+    tmp = tempfile.mkdtemp(prefix="cindrova-bus-")
+    log_path = os.path.join(tmp, "xscreensaver-systemd.log")
+    buses, started = [], []
+    try:
+        session, pid = start_bus()
+        buses.append(pid)
+        system, pid = start_bus()
+        buses.append(pid)
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=session, DBUS_SYSTEM_BUS_ADDRESS=system)
+        started.append(subprocess.Popen(["/usr/bin/python3", os.path.join(here, "login1_stub.py")],
+                                        env=env))
+        time.sleep(1)
+        log = open(log_path, "w")
+        started.append(subprocess.Popen(["/usr/libexec/xscreensaver/xscreensaver-systemd",
+                                         "-verbose"], env=env, stdout=log, stderr=log))
+
+        def logged(what):
+            """How many of the program's calls the service has logged ("inhibited", "uninhibited")."""
+            with open(log_path) as f:
+                return sum(1 for line in f if f': {what} by "Cindrova" (' in line)
+
+        if not checks.check("D-Bus: xscreensaver-systemd serves org.freedesktop.ScreenSaver",
+                            wait_for(lambda: started[-1].poll() is None and "registered as "
+                                     '"org.freedesktop.ScreenSaver"' in open(log_path).read(),
+                                     10)):
+            return
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session
+        program = Program(exe, sound=False, args=["--fullscreen"])
+        del os.environ["DBUS_SESSION_BUS_ADDRESS"]
+        try:
+            program.wait_window()
+            checks.check("D-Bus: inhibited in full screen",
+                         wait_for(lambda: logged("inhibited") == 1, 10))
+            program.key("Escape")
+            checks.check("D-Bus: uninhibited in a window",
+                         wait_for(lambda: logged("uninhibited") == 1, 10))
+            program.key("Escape")
+            checks.check("D-Bus: inhibited again back in full screen",
+                         wait_for(lambda: logged("inhibited") == 2, 10))
+            program.proc.send_signal(signal.SIGTERM)
+            program.wait_exit()
+            checks.check("D-Bus: uninhibited when SIGTERM ends the program",
+                         wait_for(lambda: logged("uninhibited") == 2, 10))
+        finally:
+            program.close()
+    finally:
+        for process in reversed(started):
+            process.terminate()
+            process.wait()
+        for pid in buses:
+            os.kill(pid, signal.SIGTERM)
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
 def main():
     exe = os.path.abspath(sys.argv[1])
     checks = Checks()
     x11(exe, checks)
+    session_bus(exe, checks)
     wayland(exe, checks)
     return checks.finish()
 
