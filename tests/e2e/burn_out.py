@@ -3,7 +3,9 @@
 twenty seconds (lower and darker in the screenshots, quieter and sparser in the captured sound),
 goes black and silent, and the program ends with status 0 on time, its settings file holding the
 user's values as before. Meanwhile the X server's own screen saver, set to start after two idle
-seconds, is held off while the fire burns and starts once it has gone dark.
+seconds, is held off while the fire burns and starts once it has gone dark. Then the same minute
+as a screen saver's hack (--root --sound): there the fire stays black and silent after its end,
+until SIGTERM ends the program.
 
 Usage: burn_out.py PROGRAM"""
 
@@ -107,6 +109,27 @@ def main():
         checks.check("and let go once the fire is dark", saver["dark"] == "on", str(saver))
     finally:
         program.close()
+
+    hack = Program(exe, args=["--root", "--sound", "--burn-out", "1"])
+    started = time.monotonic()
+    try:
+        shot = os.path.join(hack.tmp, "burning.png")
+        at(20)
+        screenshot(shot)
+        burning = sum(brightness_rows(shot)) / 20
+        at(66)
+        screenshot(shot)
+        out = sum(brightness_rows(shot)) / 20
+        checks.check("a hack burns out and stays black", burning > 0.05 and out < 0.005,
+                     f"{burning:.3f} then {out:.3f}")
+        checks.check("and keeps running until it is told to end", hack.alive())
+        samples, rate, channels = read_capture(hack.wav)
+        tail = rms(samples[int(56 * rate) * channels:int(65 * rate) * channels])
+        checks.check("silent after its end", 0 < len(samples) and tail < 1e-4, f"{tail:.6f}")
+        hack.proc.terminate()
+        checks.check("SIGTERM ends it with status 0", hack.wait_exit() == 0)
+    finally:
+        hack.close()
     return checks.finish()
 
 
