@@ -22,7 +22,6 @@ public:
     // Window: the window being watched; on Wayland the request is tied to its surface.
     void Hold(QWindow* Window);
     void Release();
-    bool Holding() const { return m_holding; }
 
 private:
     bool m_holding = false;
