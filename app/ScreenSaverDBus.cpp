@@ -1,6 +1,7 @@
 // The org.freedesktop.ScreenSaver Inhibit and UnInhibit calls.
 #include "ScreenSaverDBus.h"
 
+#include "Log.h"
 #include "Version.h"
 
 #include <QDBusConnection>
@@ -8,8 +9,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-
-#include <cstdio>
 
 namespace {
 
@@ -52,8 +51,8 @@ void TDBusScreenSaver::Inhibit() {
                 if (type != QDBusError::ServiceUnknown && type != QDBusError::UnknownObject &&
                     !m_warned) {
                     m_warned = true;
-                    std::fprintf(stderr, "%s: the screen saver cannot be held off: %s\n", AppName,
-                                 qPrintable(reply.error().message()));
+                    qCWarning(CindrovaLog, "the screen saver cannot be held off: %s",
+                              qPrintable(reply.error().message()));
                 }
                 Answered(std::nullopt);
             });
