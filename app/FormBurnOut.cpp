@@ -43,7 +43,12 @@ TBurnOut::TTime BurnOutClock() {
 void TFormSettings::StartBurnOut(int32_t Minutes) {
     FFireOut = false;
     FBurnOut.Start(std::chrono::minutes(Minutes), FBurnOutClock());
-    // A timer the menu has no item for (from the command line) leaves every item unchecked.
+    BurnOutTick();
+    // Another program's window has no menu. A timer the menu has no item for (from the command
+    // line) leaves every item unchecked.
+    if (MenuBurnOutTimes == nullptr) {
+        return;
+    }
     QAction* chosen = nullptr;
     for (QAction* item : MenuBurnOutTimes->actions()) {
         if (item->data().toInt() == Minutes) {
@@ -55,7 +60,6 @@ void TFormSettings::StartBurnOut(int32_t Minutes) {
     } else if (QAction* checked = MenuBurnOutTimes->checkedAction()) {
         checked->setChecked(false);
     }
-    BurnOutTick();
 }
 
 // Runs on its own timer, so a window that draws no frames (minimized, covered) still burns out
@@ -64,10 +68,12 @@ void TFormSettings::BurnOutTick() {
     const TBurnOut::TTime now = FBurnOutClock();
     const TBurnOut::TPhase phase = FBurnOut.Phase(now);
     ApplyFireStrength(FBurnOut.Strength(now));
-    MenuBurnOut->setTitle(
-        FBurnOut.Running()
-            ? QStringLiteral("Burn Out (%1 left)").arg(TimeLeft(FBurnOut.Remaining(now)))
-            : QStringLiteral("Burn Out"));
+    if (MenuBurnOut != nullptr) {
+        MenuBurnOut->setTitle(
+            FBurnOut.Running()
+                ? QStringLiteral("Burn Out (%1 left)").arg(TimeLeft(FBurnOut.Remaining(now)))
+                : QStringLiteral("Burn Out"));
+    }
     UpdateKeepAwake();
     if (phase == TBurnOut::TPhase::Off) {
         FBurnOutTimer.stop();

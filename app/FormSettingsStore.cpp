@@ -8,8 +8,8 @@
 #include <SettingsFile.h>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QSlider>
 
 namespace {
