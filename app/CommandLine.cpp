@@ -129,7 +129,16 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
         QStringLiteral("Draw with gl (OpenGL), cpu (the processor), or auto: the processor where "
                        "OpenGL runs in software, OpenGL elsewhere (the default)."),
         QStringLiteral("name"));
-    parser.addOption(renderer);
+    const QCommandLineOption burnOut(
+        QStringLiteral("burn-out"),
+        QStringLiteral("Let the fire burn out after <minutes> (1 to 600) and end the program; in "
+                       "another program's window it stays dark."),
+        QStringLiteral("minutes"));
+    const QCommandLineOption noKeepAwake(
+        QStringLiteral("no-keep-awake"),
+        QStringLiteral("Let the screen blank and the screen saver start while the fire is shown "
+                       "in full screen."));
+    parser.addOptions({renderer, burnOut, noKeepAwake});
 
     if (!parser.parse(Arguments)) {
         return Refuse(program, parser.errorText());
@@ -152,6 +161,7 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
     TCommandLine result;
     result.FullScreen = parser.isSet(fullScreen);
     result.Sound = parser.isSet(sound);
+    result.KeepAwake = !parser.isSet(noKeepAwake);
     // A screen saver's settings app previews a hack by adding --window-id to its usual command
     // line, --root included: the window named outright wins.
     if (parser.isSet(windowId)) {
@@ -222,6 +232,12 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
         result.MaxFps = ParseInteger(parser.value(maxFps), 0, kNoLimit);
         if (!result.MaxFps) {
             return refuseNumber(maxFps.names().constFirst(), 0, kNoLimit);
+        }
+    }
+    if (parser.isSet(burnOut)) {
+        result.BurnOut = ParseInteger(parser.value(burnOut), 1, 600);
+        if (!result.BurnOut) {
+            return refuseNumber(burnOut.names().constFirst(), 1, 600);
         }
     }
     return result;

@@ -30,6 +30,11 @@ struct TCommandLine {
     // Frames per second at most; 0 leaves the frames unpaced.
     std::optional<int32_t> MaxFps;
     TRenderer Renderer = TRenderer::Auto;
+    // Minutes until the fire burns out and the program ends (in another window: goes dark).
+    std::optional<int32_t> BurnOut;
+    // While the fire is watched in full screen, the screen saver and screen blanking are held off
+    // unless this is cleared.
+    bool KeepAwake = true;
 
     // The fire is drawn into a window that belongs to someone else.
     bool HackMode() const { return WindowId.has_value() || RootWindow; }

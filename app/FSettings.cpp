@@ -3,6 +3,7 @@
 // idle-driven frame loop and its paint, and its destruction.
 #include "FSettings.h"
 
+#include "KeepAwake.h"
 #include "OpenGLControl.h"
 #include "Version.h"
 #include "X11HostWindow.h"
@@ -88,9 +89,13 @@ void TFormSettings::FormCreate(QObject*) {
     connect(&FSilenceTimer, &QTimer::timeout, this, &TFormSettings::CloseSound);
     connect(&FIdleTimer, &QTimer::timeout, this, &TFormSettings::ApplicationIdle);
     FIdleTimer.start();
+    FBurnOutTimer.setSingleShot(true);
+    FBurnOutTimer.setTimerType(Qt::PreciseTimer);
+    connect(&FBurnOutTimer, &QTimer::timeout, this, &TFormSettings::BurnOutTick);
     if (hack) {
         return;
     }
+    FKeepAwake = std::make_unique<TKeepAwake>();
     // The window's own activation events (FormSound.cpp) silence the crackle when another window
     // of the program, such as the About box, becomes the active one, and the application's state
     // covers the whole program going to the background. The application coming back with another
@@ -111,6 +116,8 @@ void TFormSettings::FormCreate(QObject*) {
 // The surface and, with its context, the texture go after this, together with the window.
 void TFormSettings::FormDestroy(QObject*) {
     FIdleTimer.stop();
+    FBurnOutTimer.stop();
+    FKeepAwake.reset();
     FFlame.reset();
     FreeTexture();
     FSilenceTimer.stop();
@@ -120,8 +127,9 @@ void TFormSettings::FormDestroy(QObject*) {
     FreeOpenAL();
 }
 
+// A fire that is out for good is drawn once more, dark, and then rests.
 void TFormSettings::OnAppIdle(QObject*, bool& Done) {
-    Done = false;
+    Done = FFireOut;
     OpenGLControl->Invalidate();
 }
 
@@ -153,6 +161,7 @@ void TFormSettings::OpenGLControlExposeChange(QObject*) {
     if (OpenGLControl->IsSeen()) {
         FIdleTimer.start(0);
     }
+    UpdateKeepAwake();
 }
 
 void TFormSettings::SetMaxFps(int32_t Fps) {

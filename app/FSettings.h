@@ -2,6 +2,7 @@
 // The main window's class, TFormSettings; its operations are spread over the Form*.cpp files.
 #pragma once
 
+#include "BurnOut.h"
 #include "CommandLine.h"
 
 #include <FireSettings.h>
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,7 +28,11 @@ class QMenu;
 class QMenuBar;
 class QMouseEvent;
 class TOpenGLControl;
+class TKeepAwake;
 class TX11HostWindow;
+
+// The monotonic clock the burn-out timer follows.
+TBurnOut::TTime BurnOutClock();
 
 // The main window: it owns the whole fire, from the flame simulation to the surface it is drawn
 // on, and runs the frame loop whenever the event queue has nothing else to do.
@@ -88,10 +94,14 @@ public:
     // window draws as many as its screen shows.
     void SetMaxFps(int32_t Fps);
 
+    // The fire burns out Minutes from now; 0 lets it burn on. Either way it burns at once as set.
+    void StartBurnOut(int32_t Minutes);
+
 protected:
     bool event(QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
 
 private:
@@ -114,16 +124,24 @@ private:
     void ApplyCommandLine();
     void HostWindowResize(QSize Size);
     void HostWindowGone();
+    void BurnOutTick();
+    void ApplyFireStrength(float Strength);
+    void UpdateKeepAwake();
 
     QMenuBar* MainMenu = nullptr;
     QMenu* MenuFiles = nullptr;
     QAction* MenuQuit = nullptr;
     QMenu* MenuView = nullptr;
     QAction* MenuFullScreen = nullptr;
+    QAction* MenuKeepAwake = nullptr;
     QMenu* MenuFlame = nullptr;
     QAction* MenuItem1 = nullptr;
     // The colour items, one per colour row: checking one unchecks the others.
     QActionGroup* MenuColors = nullptr;
+    QAction* MenuItem3 = nullptr;
+    // Flame > Burn Out: Off and the timers, one checked at a time; its title shows the time left.
+    QMenu* MenuBurnOut = nullptr;
+    QActionGroup* MenuBurnOutTimes = nullptr;
     QMenu* MenuSound = nullptr;
     QAction* MenuMute = nullptr;
     QMenu* MenuHelp = nullptr;
@@ -186,6 +204,18 @@ private:
     // Another program's window the surface is drawn into, and what follows its size and its end.
     std::unique_ptr<QWindow> FHostWindow;
     std::unique_ptr<TX11HostWindow> FHostWatch;
+
+    // The burn-out timer, on the clock FBurnOutClock reads (the tests' seam), and the timer that
+    // follows it whether or not frames are drawn.
+    TBurnOut FBurnOut;
+    std::function<TBurnOut::TTime()> FBurnOutClock = ::BurnOutClock;
+    QTimer FBurnOutTimer;
+    // How much of the fire is left, 1 to 0: the flame and the sound follow it, never the controls,
+    // so what is saved stays what the user set.
+    float FFireStrength = 1.0f;
+    // Out for good: in another program's window the fire stays dark until it is ended.
+    bool FFireOut = false;
+    std::unique_ptr<TKeepAwake> FKeepAwake;
 };
 
 // Seconds without a move of the pointer before it hides in full screen.

@@ -56,6 +56,7 @@ void TFormSettings::SetFullScreen(bool Value) {
         setWindowState(Qt::WindowNoState);
         MainMenu->show();
     }
+    UpdateKeepAwake();
 }
 
 void TFormSettings::OnFullScreenClick(QObject*) {

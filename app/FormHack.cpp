@@ -45,6 +45,9 @@ void TFormSettings::ApplyCommandLine() {
     if (FOptions.MaxFps) {
         SetMaxFps(*FOptions.MaxFps);
     }
+    if (FOptions.BurnOut) {
+        StartBurnOut(*FOptions.BurnOut);
+    }
 }
 
 bool TFormSettings::ShowInHostWindow(QString& Error) {

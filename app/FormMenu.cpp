@@ -103,10 +103,35 @@ void TFormSettings::BuildMainMenu() {
 
     MenuView = menu("MenuView", QStringLiteral("View"));
     MenuFullScreen = item(MenuView, "MenuFullScreen", "Full Screen Esc");
+    MenuKeepAwake = item(MenuView, "MenuKeepAwake", "Keep Screen Awake");
+    MenuKeepAwake->setCheckable(true);
+    MenuKeepAwake->setChecked(FOptions.KeepAwake);
 
     MenuFlame = menu("MenuFlame", QStringLiteral("Flame"));
     MenuColors = new QActionGroup(this);
     settings(MenuFlame);
+    MenuItem3 = separator(MenuFlame, "MenuItem3");
+    MenuBurnOut = new QMenu(QStringLiteral("Burn Out"), this);
+    MenuBurnOut->setObjectName(QLatin1String("MenuBurnOut"));
+    MenuFlame->addMenu(MenuBurnOut)->setObjectName(QLatin1String("MenuBurnOut"));
+    MenuBurnOutTimes = new QActionGroup(this);
+    // An item's data is its timer's length in minutes, 0 for none.
+    const struct {
+        std::string_view Name;
+        std::string_view Caption;
+        int32_t Minutes;
+    } burnOuts[] = {{"MenuBurnOutOff", "Off", 0},
+                    {"MenuBurnOut15", "15 min", 15},
+                    {"MenuBurnOut30", "30 min", 30},
+                    {"MenuBurnOut60", "1 hour", 60},
+                    {"MenuBurnOut120", "2 hours", 120}};
+    for (const auto& burnOut : burnOuts) {
+        QAction* action = item(MenuBurnOut, burnOut.Name, burnOut.Caption);
+        action->setCheckable(true);
+        action->setData(burnOut.Minutes);
+        MenuBurnOutTimes->addAction(action);
+        action->setChecked(burnOut.Minutes == 0);
+    }
     MenuSound = menu("MenuSound", QStringLiteral("Sound"));
     settings(MenuSound);
     MenuMute = findChild<QAction*>(QStringLiteral("MenuMute"));
@@ -134,7 +159,11 @@ void TFormSettings::MenuClick(QObject* Sender) {
         panel->show();
     } else if (Sender == MenuMute) {
         UpdateSoundVolume();
-    } else if (item != nullptr && item->actionGroup() != nullptr) {
+    } else if (Sender == MenuKeepAwake) {
+        UpdateKeepAwake();
+    } else if (item != nullptr && item->actionGroup() == MenuBurnOutTimes) {
+        StartBurnOut(item->data().toInt());
+    } else if (item != nullptr && item->actionGroup() == MenuColors) {
         ChangeFlameColor(item->data().toInt());
     } else if (Sender == MenuWebSite) {
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(WebSiteAddress)));

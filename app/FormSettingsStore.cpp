@@ -2,14 +2,15 @@
 // The controls whose state is kept in the settings file between runs, and the save at close.
 #include "FSettings.h"
 
+#include "KeepAwake.h"
 #include "Log.h"
 
 #include <SessionProperties.h>
 #include <SettingsFile.h>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QSlider>
 
 namespace {
@@ -73,6 +74,9 @@ void TFormSettings::RestoreFireSettings() {
 // not be read never writes, and neither does the fire drawn into another program's window. A save
 // that is refused or fails says why, so that the user's changes do not vanish without a word.
 void TFormSettings::closeEvent(QCloseEvent* Event) {
+    if (FKeepAwake) {
+        FKeepAwake->Release();
+    }
     if (!FSettingsSaved && IniPropStorage) {
         if (!IniPropStorage->Save()) {
             qCWarning(CindrovaLog, "the settings were not saved: %s",

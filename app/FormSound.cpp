@@ -12,8 +12,9 @@
 #include <cmath>
 #include <random>
 
+// The fire fades with its strength, squared so that its loudness falls evenly to the ear.
 void TFormSettings::UpdateSoundVolume() {
-    GainAllSound(SoundGain(FFire.Mute, FFire.Volume));
+    GainAllSound(SoundGain(FFire.Mute, FFire.Volume) * FFireStrength * FFireStrength);
 }
 
 // Every change of the gain passes here: a silent crackle starts the count towards closing OpenAL,

@@ -5,6 +5,7 @@
 #include "FlameRows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -16,6 +17,12 @@ namespace {
 constexpr int32_t kSeedRows = 7;    // the seed row sits this many rows above the bottom edge
 constexpr int32_t kMinRows = 8;     // one rising row above the seed row and the glow below it
 constexpr float kMaxBacklog = 0.1f; // seconds of elapsed time that may still turn into steps
+// A fire at strength 0 cools this much more per row than as set, and keeps this share of its width
+// burning. Its seeds' heat falls to 60% over the first two thirds of the way down, while the flames
+// shrink; the embers left then glow out over the last third.
+constexpr int32_t kDyingDecay = 6;
+constexpr float kDyingSpan = 0.3f;
+constexpr float kEmbers = 1.0f / 3.0f;
 
 // The row passes of one step. Cloned for AVX2, picked at load time, because the step runs over the
 // whole field many times a second and the wider vectors halve its cost where the CPU has them.
@@ -76,6 +83,10 @@ void TFlame2D::SetBurningRate(int32_t Rate) {
     FStepRate = StepRateOf(Rate);
 }
 
+void TFlame2D::SetStrength(float Strength) {
+    FStrength = std::clamp(Strength, 0.0f, 1.0f);
+}
+
 void TFlame2D::Burning(float Seconds) {
     FElapsed = FElapsed + Seconds;
     if (FElapsed > kMaxBacklog) {
@@ -97,18 +108,28 @@ void TFlame2D::GenerateFlame() {
     const int32_t flameWidth = std::clamp(FFlameWidth, 0, W - 2);
     const int32_t x0 = (W - flameWidth) / 2;
     const int32_t x1 = W - x0;
-    const int32_t decay = std::max(FDecay, 0);
+    // A dying fire: the seeds' heat capped lower, the outer seeds quenched, more cooling per row.
+    const float lost = 1.0f - FStrength;
+    const int32_t decay =
+        std::max(FDecay, 0) + static_cast<int32_t>(std::lround(lost * kDyingDecay));
+    const float glow = std::min(FStrength / kEmbers, 1.0f) * (0.4f + 0.6f * FStrength);
+    const auto ceiling = static_cast<int32_t>(std::lround(MaxHeat * glow));
+    const auto quenched = static_cast<int32_t>((x1 - x0) * lost * (1.0f - kDyingSpan) / 2.0f);
     int32_t* const seed = FSeed.data();
 
     // Seed flicker: a bounded random walk per column.
     for (int32_t i = x0; i <= x1; ++i) {
-        seed[i] = std::clamp(seed[i] + 4 * Rand(FSeedJitter), 0, MaxHeat);
+        seed[i] = std::clamp(seed[i] + 4 * Rand(FSeedJitter), 0, ceiling);
     }
 
     // One quenched run of 1 to 12 seeds, cut short at the right wall.
     const int32_t gapStart = x0 + Random(x1 - x0);
     const int32_t gapEnd = std::min(gapStart + Random(12), x1);
     std::fill(seed + gapStart, seed + gapEnd + 1, 0);
+    if (quenched > 0) {
+        std::fill(seed + x0, seed + x0 + quenched, 0);
+        std::fill(seed + x1 - quenched + 1, seed + x1 + 1, 0);
+    }
 
     BurnRows(*this, seed, x0, x1, decay);
     ++FStepCount;

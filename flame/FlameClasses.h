@@ -63,6 +63,9 @@ public:
     static constexpr int32_t StepRateOf(int32_t Rate) {
         return 12 * (Rate < 1 ? 1 : Rate > 10 ? 10 : Rate) + 50;
     }
+    // How much of the fire is left, 1 (as set) to 0 (out), clamped: a fire burning down has
+    // lower, narrower flames over dimmer embers, and none at 0. The width and decay as set stay.
+    void SetStrength(float Strength);
 
     void SelectFlameColor(int32_t Index);
     void DefaultPalette();
@@ -74,6 +77,7 @@ public:
     int32_t Height() const { return FHeight; }
     int32_t FlameWidth() const { return FFlameWidth; }
     int32_t StepRate() const { return FStepRate; }
+    float Strength() const { return FStrength; }
     float Elapsed() const { return FElapsed; }
     bool Transparent() const { return FTransparent; }
     const std::vector<TDataFormat>& Seed() const { return FSeed; }
@@ -100,6 +104,7 @@ private:
     float FElapsed = 0.0f;
     int32_t FStepRate = 0;
     int32_t FFlameWidth = 0;
+    float FStrength = 1.0f;
     uint64_t FStepCount = 0;
 
     bool FTransparent = true;

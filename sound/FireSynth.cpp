@@ -30,8 +30,8 @@ double TFireSynth::SnapRate(double burning) {
     return kSlowest + (kFastest - kSlowest) * std::pow(std::clamp(burning, 0.0, 1.0), kCurve);
 }
 
-void TFireSynth::SetBurning(double burning) {
-    m_snaps.SetRate(SnapRate(burning));
+void TFireSynth::SetBurning(double burning, double strength) {
+    m_snaps.SetRate(SnapRate(burning) * std::clamp(strength, 0.0, 1.0));
 }
 
 void TFireSynth::Render(std::span<float> stereo) {

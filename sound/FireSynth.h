@@ -24,7 +24,8 @@ public:
     // Snaps per second for a burning rate given as a share of its range (0 the slowest fire, 1
     // the fastest; clamped).
     static double SnapRate(double burning);
-    void SetBurning(double burning);
+    // A dying fire (strength below 1, down to 0; clamped) snaps that much less often.
+    void SetBurning(double burning, double strength = 1.0);
 
     // Writes the next frames, interleaved left and right, in full-scale units.
     void Render(std::span<float> stereo);

@@ -23,6 +23,7 @@ void TOALStream::Start(uint64_t seed, float gain, double burning) {
     m_mix.assign(2 * kBufferFrames, 0.0f);
     m_burning.store(burning, std::memory_order_relaxed);
     m_burningMade = -1.0;
+    m_strengthMade = -1.0;
     alGenSources(1, &m_source);
     alGenBuffers(static_cast<ALsizei>(kBuffers), m_buffers.data());
     // The fire's own stereo goes straight to the speakers, not placed around the listener.
@@ -66,9 +67,11 @@ void TOALStream::SetGain(float gain) {
 
 void TOALStream::Fill(ALuint buffer) {
     const double burning = m_burning.load(std::memory_order_relaxed);
-    if (burning != m_burningMade) {
-        m_synth->SetBurning(burning);
+    const double strength = m_strength.load(std::memory_order_relaxed);
+    if (burning != m_burningMade || strength != m_strengthMade) {
+        m_synth->SetBurning(burning, strength);
         m_burningMade = burning;
+        m_strengthMade = strength;
     }
     m_synth->Render(std::span<int16_t>(m_pcm), std::span<float>(m_mix));
     alBufferData(buffer, AL_FORMAT_STEREO16, m_pcm.data(),

@@ -41,6 +41,9 @@ public:
     void SetGain(float gain);
     // Takes effect with the next buffer made.
     void SetBurning(double burning) { m_burning.store(burning, std::memory_order_relaxed); }
+    // How much of the fire is left, 1 to 0: its snaps come that much less often. Kept across
+    // Stop and Start; takes effect with the next buffer made.
+    void SetStrength(double strength) { m_strength.store(strength, std::memory_order_relaxed); }
 
     ALuint Source() const { return m_source; }
     // How often the queue ran dry and the source had to be started again.
@@ -56,7 +59,9 @@ private:
     ALuint m_source = 0;
     std::array<ALuint, kBuffers> m_buffers{};
     std::atomic<double> m_burning{0.5};
+    std::atomic<double> m_strength{1.0};
     double m_burningMade = -1.0;
+    double m_strengthMade = -1.0;
     std::atomic<int> m_underruns{0};
     std::thread m_thread;
     std::mutex m_mutex;

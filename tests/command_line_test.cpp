@@ -47,6 +47,8 @@ TEST_P(CommandLineAccepted, GivesTheOptions) {
     EXPECT_EQ(got.Settings, c.expected.Settings);
     EXPECT_EQ(got.MaxFps, c.expected.MaxFps);
     EXPECT_EQ(got.Renderer, c.expected.Renderer);
+    EXPECT_EQ(got.BurnOut, c.expected.BurnOut);
+    EXPECT_EQ(got.KeepAwake, c.expected.KeepAwake);
     EXPECT_EQ(got.HackMode(), c.expected.WindowId.has_value() || c.expected.RootWindow);
 }
 
@@ -104,6 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{"--renderer=CPU", "--root"}, "", with([](auto& o) {
                      o.Renderer = TRenderer::Cpu;
                      o.RootWindow = true;
+                 })},
+        Accepted{{"--burn-out", "1", "--no-keep-awake"}, "", with([](auto& o) {
+                     o.BurnOut = 1;
+                     o.KeepAwake = false;
+                 })},
+        Accepted{{"--fullscreen", "--burn-out=600"}, "", with([](auto& o) {
+                     o.FullScreen = true;
+                     o.BurnOut = 600;
+                 })},
+        // A screen saver's hack may burn out too.
+        Accepted{{"-root", "-burn-out", "30"}, "0x400007", with([](auto& o) {
+                     o.WindowId = 0x400007;
+                     o.BurnOut = 30;
                  })}));
 
 struct Refused {
@@ -151,7 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--max-fps", "+60"}, "", "'+60'"}, Refused{{"--max-fps", "abc"}, "", "'abc'"},
         Refused{{"--max-fps", "2147483648"}, "", "'2147483648'"},
         Refused{{"--max-fps"}, "", "max-fps"}, Refused{{"--renderer", "vulkan"}, "", "'vulkan'"},
-        Refused{{"--renderer"}, "", "renderer"}));
+        Refused{{"--renderer"}, "", "renderer"}, Refused{{"--burn-out", "0"}, "", "1 to 600"},
+        Refused{{"--burn-out", "601"}, "", "'601'"}, Refused{{"--burn-out", "1.5"}, "", "'1.5'"},
+        Refused{{"--burn-out"}, "", "burn-out"},
+        Refused{{"--no-keep-awake=yes"}, "", "no-keep-awake"}));
 
 TEST(CommandLine, HelpListsEveryOptionOnStdout) {
     const auto result = parse({"--help"});
@@ -160,9 +178,10 @@ TEST(CommandLine, HelpListsEveryOptionOnStdout) {
     EXPECT_EQ(exit.Status, 0);
     const std::string text = exit.Text.toStdString();
     EXPECT_NE(text.find("Usage: cindrova [options]"), std::string::npos) << text;
-    for (const char* option : {"--help", "--version", "--fullscreen", "--window-id <id>", "--root",
-                               "--sound", "--color <name>", "--width <n>", "--decay <n>",
-                               "--rate <n>", "--max-fps <n>", "--renderer <name>"}) {
+    for (const char* option :
+         {"--help", "--version", "--fullscreen", "--window-id <id>", "--root", "--sound",
+          "--color <name>", "--width <n>", "--decay <n>", "--rate <n>", "--max-fps <n>",
+          "--renderer <name>", "--burn-out <minutes>", "--no-keep-awake"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
 }

@@ -240,6 +240,56 @@ TEST(FlameSpan, HeatStaysInsideTheWalls) {
     }
 }
 
+// A fire burning down: at each lower strength the flames reach less high over fewer columns, and
+// at 0 the field goes dark; the width and decay as set are left alone.
+TEST(FlameStrength, LowerNarrowerThenOut) {
+    struct TShape {
+        int32_t Rows = 0;    // rows with any cell above a faint glow
+        int32_t Columns = 0; // columns with any such cell
+        int32_t Hottest = 0;
+    };
+    const auto shapeAt = [](float strength) {
+        auto flame = std::make_unique<TFlame2D>();
+        flame->SetStrength(strength);
+        for (int i = 0; i < 400; ++i) {
+            flame->GenerateFlame();
+        }
+        EXPECT_EQ(flame->FlameWidth(), 254);
+        EXPECT_EQ(flame->FDecay, 2);
+        TShape shape;
+        std::vector<bool> column(static_cast<size_t>(flame->Width()), false);
+        for (int32_t y = 0; y < flame->Height(); ++y) {
+            const int32_t* row = flame->GetScanLine(y);
+            bool any = false;
+            for (int32_t x = 0; x < flame->Width(); ++x) {
+                shape.Hottest = std::max(shape.Hottest, row[x]);
+                if (row[x] > 32) {
+                    any = true;
+                    column[static_cast<size_t>(x)] = true;
+                }
+            }
+            shape.Rows += any ? 1 : 0;
+        }
+        shape.Columns = static_cast<int32_t>(std::count(column.begin(), column.end(), true));
+        return shape;
+    };
+    TShape last = shapeAt(1.0f);
+    for (const float strength : {0.75f, 0.5f, 0.25f}) {
+        const TShape shape = shapeAt(strength);
+        EXPECT_LT(shape.Rows, last.Rows) << strength;
+        EXPECT_LT(shape.Columns, last.Columns) << strength;
+        EXPECT_GT(shape.Rows, 0) << strength;
+        last = shape;
+    }
+    EXPECT_EQ(shapeAt(0.0f).Hottest, 0);
+
+    auto flame = std::make_unique<TFlame2D>();
+    flame->SetStrength(-1.0f);
+    EXPECT_EQ(flame->Strength(), 0.0f);
+    flame->SetStrength(2.0f);
+    EXPECT_EQ(flame->Strength(), 1.0f);
+}
+
 TEST(FlameField, SetFlameWidthClearsTheGridButNotTheSeeds) {
     auto flame = std::make_unique<TFlame2D>();
     for (int step = 0; step < 20; ++step) {

@@ -81,7 +81,9 @@ private slots:
         };
         const std::vector<Menu> design = {
             {"MenuFiles", "Files", {{"MenuQuit", "Quit"}}},
-            {"MenuView", "View", {{"MenuFullScreen", "Full Screen Esc"}}},
+            {"MenuView",
+             "View",
+             {{"MenuFullScreen", "Full Screen Esc"}, {"MenuKeepAwake", "Keep Screen Awake"}}},
             {"MenuFlame",
              "Flame",
              {{"MenuWidth", "Width..."},
@@ -90,7 +92,9 @@ private slots:
               {"MenuItem1", nullptr},
               {"MenuRed", "Red"},
               {"MenuOrange", "Orange"},
-              {"MenuYellow", "Yellow"}}},
+              {"MenuYellow", "Yellow"},
+              {"MenuItem3", nullptr},
+              {"MenuBurnOut", "Burn Out"}}},
             {"MenuSound", "Sound", {{"MenuMute", "Mute"}, {"MenuVolume", "Volume..."}}},
             {"MenuHelp",
              "Help",
@@ -125,6 +129,25 @@ private slots:
         QVERIFY(mute->isCheckable());
         QVERIFY(!mute->isChecked());
         QCOMPARE(mute->actionGroup(), nullptr);
+
+        QAction* keepAwake = action("MenuKeepAwake");
+        QVERIFY(keepAwake->isCheckable());
+        QVERIFY(keepAwake->isChecked());
+
+        // The timers, one checked at a time, Off at first.
+        const QList<QAction*> burnOut =
+            FormSettingsProbe::control<QMenu>(*m_form, "MenuBurnOut")->actions();
+        const std::vector<std::pair<const char*, int>> timers = {
+            {"Off", 0}, {"15 min", 15}, {"30 min", 30}, {"1 hour", 60}, {"2 hours", 120}};
+        QCOMPARE(burnOut.size(), qsizetype(timers.size()));
+        for (qsizetype i = 0; i < burnOut.size(); ++i) {
+            QCOMPARE(burnOut[i]->text(), QLatin1String(timers[static_cast<size_t>(i)].first));
+            QCOMPARE(burnOut[i]->data().toInt(), timers[static_cast<size_t>(i)].second);
+            QVERIFY(burnOut[i]->isCheckable());
+            QCOMPARE(burnOut[i]->isChecked(), i == 0);
+            QVERIFY(burnOut[i]->actionGroup() != nullptr);
+            QCOMPARE(burnOut[i]->actionGroup(), burnOut[0]->actionGroup());
+        }
     }
 
     void colourItemsAreOneRadioGroup_data() {

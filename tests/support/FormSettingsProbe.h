@@ -67,6 +67,13 @@ public:
         return value;
     }
 
+    // The clock the burn-out timer reads, for a test to move on at will.
+    static std::function<TBurnOut::TTime()>& burnOutClock(TFormSettings& form) {
+        return form.FBurnOutClock;
+    }
+    // How much of the fire is left, 1 to 0.
+    static float fireStrength(TFormSettings& form) { return form.FFireStrength; }
+
     // Runs watch right after every frame the window has drawn and shown.
     static void watchFrames(TFormSettings& form, std::function<void()> watch) {
         form.OpenGLControl->WatchFrames(std::move(watch));
