@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The burn-out timer's phases and the fire's strength as it dies down.
 #include "BurnOut.h"
 

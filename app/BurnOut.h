@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TBurnOut: the timer after which the fire dies down, goes dark and the program ends.
 #pragma once
 

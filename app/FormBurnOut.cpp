@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The burn-out timer in the window (its menu, the fire dying down with it, the end) and the screen
 // kept awake while the fire is watched in full screen.
 #include "FSettings.h"

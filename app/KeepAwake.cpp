@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Holding off the screen saver: each mechanism in turn.
 #include "KeepAwake.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TKeepAwake: asks the desktop not to blank the screen or start its screen saver.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The org.freedesktop.ScreenSaver Inhibit and UnInhibit calls.
 #include "ScreenSaverDBus.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TDBusScreenSaver: the session's screen saver asked through org.freedesktop.ScreenSaver.
 #pragma once
 

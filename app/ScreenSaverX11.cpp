@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Suspending the X server's screen saver through its MIT-SCREEN-SAVER extension.
 #include "ScreenSaverX11.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X server's own screen saver, suspended while the fire is watched.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The idle-inhibit protocol's manager found in the compositor's registry, and its inhibitors.
 #include "WaylandIdleInhibit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TWaylandIdleInhibit: the Wayland compositor asked not to go idle while a surface is shown.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The burn-out timer on a clock the test hands in: its phases, the fire's strength as it dies
 // down, and what stopping or restarting it does.
 #include <BurnOut.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The burn-out timer in the main window, on a clock the test moves: the fire and its sound die
 // down while the controls keep the user's values, Off brings the fire back at once, and at the end
 // the window closes as Quit does and saves those values.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A one-minute burn-out of the real program in full screen: the fire dies down over its last
 twenty seconds (lower and darker in the screenshots, quieter and sparser in the captured sound),
 goes black and silent, and the program ends with status 0 on time, its settings file holding the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The screen kept awake while the fire is watched in full screen, against real idle watchers.
 
 On X11 the X server's own screen saver (set to start after two idle seconds; `xssstate -s` tells

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The one call of the login manager that xscreensaver-systemd makes before it serves the session's
 org.freedesktop.ScreenSaver: Inhibit on org.freedesktop.login1, which hands back a file descriptor
 that holds off sleep while open. Runs on the bus DBUS_SYSTEM_BUS_ADDRESS names (a private one in
