@@ -13,8 +13,14 @@ fdfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp +extension GLX 3>"$fdfile" >/dev/null 2>&1 &
 xvfb_pid=$!
 wm_pid=""
+status=1
 cleanup() {
     if [[ -n $wm_pid ]]; then
+        # A failed command's windows may have gone unmanaged: what the window manager said helps.
+        if [[ $status != 0 && -s $wmlog ]]; then
+            echo "with-display: the window manager on $DISPLAY printed:" >&2
+            cat "$wmlog" >&2
+        fi
         local wm_children
         wm_children=$(pgrep -P "$wm_pid")
         kill "$wm_pid" $wm_children 2>/dev/null
@@ -64,3 +70,5 @@ fi
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 "$@"
+status=$?
+exit $status

@@ -89,6 +89,13 @@ class Program:
     def wm_state(self):
         return run("xprop", "-id", self.window, "_NET_WM_STATE", check=False)
 
+    def wm_report(self):
+        """The window's state and whether a window manager frames it, for a failed check."""
+        manager = run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+        tree = run("xwininfo", "-tree", "-id", self.window, check=False)
+        parent = [line.strip() for line in tree.splitlines() if "Parent window id" in line]
+        return f"{self.wm_state()}; {manager}; {parent}"
+
     def maximized(self):
         state = self.wm_state()
         return "_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state
@@ -249,6 +256,9 @@ class WaylandProgram(Program):
     def wm_state(self):
         x, y, w, h, share, top = self._screen()
         return f"window {w}x{h}+{x}+{y}, {share:.1%} background, top rows {top:.2f} bright"
+
+    def wm_report(self):
+        return self.wm_state()
 
     # Covering the whole screen, a maximized window shows its title bar along the top, a
     # full-screen one the dark top of the fire.

@@ -62,9 +62,8 @@ first = Session(exe)
 try:
     first.wait_window()
     first.activate()
+    checks.check("window comes up maximized", wait_for(first.maximized, 10), first.wm_report())
     time.sleep(2.0)
-
-    checks.check("window comes up maximized", first.maximized(), first.wm_state())
     if first.title() is not None:
         checks.check("title is Cindrova", first.title() == "Cindrova")
 
@@ -81,7 +80,8 @@ try:
     time.sleep(0.3)
     first.key("Escape")
     entered_at = time.time()
-    checks.check("Esc enters full screen", wait_for(lambda: fullscreen(first), 5), first.wm_state())
+    checks.check("Esc enters full screen", wait_for(lambda: fullscreen(first), 5),
+                 first.wm_report())
     # The pointer first, while its countdown runs; the screen is looked at meanwhile.
     checks.check("pointer still shown in full screen at first", pointer() == "visible")
     hidden = wait_for(lambda: pointer() == "hidden", 12)
