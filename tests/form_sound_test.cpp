@@ -162,8 +162,9 @@ double correlationAt(const std::vector<double>& levels, size_t lag) {
 }
 
 // The times (in seconds from from) of the events heard: 10 ms blocks where the steps from sample
-// to sample jump far above their usual size, at least 100 ms after the last one. Steps, not
-// levels, because the roar is low and smooth while a snap of wood is sharp.
+// to sample jump far above their usual size, at least 30 ms after the last one (a lively fire's
+// snaps come closer than 100 ms). Steps, not levels, because the roar is low and smooth while a
+// snap of wood is sharp.
 std::vector<double> eventOnsets(const std::vector<float>& mono, size_t from, int rate) {
     const auto block = static_cast<size_t>(rate * kBlockSeconds);
     std::vector<double> peaks;
@@ -181,7 +182,7 @@ std::vector<double> eventOnsets(const std::vector<float>& mono, size_t from, int
     std::vector<double> onsets;
     for (size_t k = 0; k < peaks.size(); ++k) {
         const double at = double(k) * kBlockSeconds;
-        if (peaks[k] > threshold && (onsets.empty() || at - onsets.back() >= 0.1)) {
+        if (peaks[k] > threshold && (onsets.empty() || at - onsets.back() >= 0.03)) {
             onsets.push_back(at);
         }
     }
