@@ -18,16 +18,27 @@ checks = Checks()
 # Keyboard routes into the menus: Alt opens the menu bar on "Files"; the "Files" menu (Quit) is
 # never entered. Each route ends with Return on an item, or Escape to back out.
 menus = {"View": 1, "Flame": 2, "Sound": 3, "Help": 4}
-items = {"View": 1, "Flame": 7, "Sound": 2, "Help": 3}
+items = {"View": 2, "Flame": 7, "Sound": 2, "Help": 3}
+
+
+# The Flame menu's last item opens the Burn Out submenu: Off, then timers of these many minutes.
+BURN_OUT_ITEM = 6
+burn_out_minutes = [0, 15, 30, 60, 120]
 
 
 def menu_walk(program):
     name = rng.choice(list(menus))
     keys = ["alt"] + ["Right"] * menus[name] + ["Down"]
-    keys += ["Down"] * rng.randrange(items[name])
+    steps = rng.randrange(items[name])
+    keys += ["Down"] * steps
     if name == "Help":
         keys.append("Escape")  # the web pages would start a browser
         keys.append("Escape")
+    elif name == "Flame" and steps == BURN_OUT_ITEM:
+        # Into the submenu, and a choice in it: Off or a timer that outlasts the soak, so that
+        # the program is still burning when the soak asks it to quit.
+        choices = [i for i, m in enumerate(burn_out_minutes) if m == 0 or m * 60 > seconds + 60]
+        keys += ["Return"] + ["Down"] * rng.choice(choices) + ["Return"]
     else:
         keys.append("Return")
     for key in keys:
