@@ -8,7 +8,7 @@
 namespace {
 
 // Snaps per second at the slowest and the fastest fire, the middle ones nearer the fast end.
-constexpr double kSlowest = 3.0, kFastest = 11.7, kCurve = 0.7;
+constexpr double kSlowest = 2.8, kFastest = 11.7, kCurve = 0.7;
 
 float bend(float x) {
     const float size = std::abs(x);

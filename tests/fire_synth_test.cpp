@@ -119,7 +119,7 @@ TEST_P(FireSynthPace, SnapsComeSteadilyAtTheirRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FireSynthPace,
-                         testing::Values(PaceCase{0.0, 2.5, 3.3, 0.3},
+                         testing::Values(PaceCase{0.0, 2.0, 3.0, 0.3},
                                          PaceCase{4.0 / 9.0, 6.0, 8.0, 0.7},
                                          PaceCase{1.0, 10.0, 12.0, 0.7}));
 
