@@ -195,6 +195,46 @@ double ratePerSecond(const std::vector<double>& onsets, double from, double to) 
     return double(count) / (to - from);
 }
 
+// The level at each edge between sound and a silence of at least 50 ms, against the level a
+// little further into the sound: near 1 where the sound is cut off or switched on at once (a
+// click), far below where it fades over a few milliseconds. As (ending edges, starting edges).
+std::pair<std::vector<double>, std::vector<double>> edgeLevels(const std::vector<float>& mono,
+                                                               size_t from, int rate) {
+    const auto edge = static_cast<size_t>(0.003 * rate);
+    const auto before = static_cast<size_t>(0.02 * rate);
+    const auto shortest = static_cast<size_t>(0.05 * rate);
+    std::vector<double> endings, startings;
+    size_t i = from;
+    while (i < mono.size()) {
+        if (std::abs(mono[i]) > 1e-6f) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < mono.size() && std::abs(mono[end]) <= 1e-6f) {
+            ++end;
+        }
+        if (end - i >= shortest && end < mono.size()) {
+            if (i >= from + edge + 2 * before) {
+                endings.push_back(rms(mono, i - edge, edge) /
+                                  (rms(mono, i - 2 * before, before) + 1e-12));
+            }
+            if (end + 2 * before <= mono.size()) {
+                startings.push_back(rms(mono, end, edge) /
+                                    (rms(mono, end + before, before) + 1e-12));
+            }
+        }
+        i = end;
+    }
+    return {endings, startings};
+}
+
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
+}
+
 constexpr double kMinusOneDb = 0.891; // -1 dBFS
 
 QString describe(const std::vector<std::pair<bool, double>>& parts) {
@@ -308,6 +348,32 @@ private slots:
         // The events are at most this loud at full volume; the slider scales them too.
         const double loudest = peak(mono, onset);
         QVERIFY2(loudest < kMinusOneDb * level, qPrintable(QString::number(loudest)));
+    }
+
+    // Muting and back: the fire fades out and in over a few milliseconds rather than being cut
+    // off, which the ear would hear as a click. Twelve edges each way; the median passes over a
+    // snap that happens to fall on one.
+    void muteMakesNoClick() {
+        auto* mute = FormSettingsProbe::control<QAction>(*m_form, "MenuMute");
+        showAndWaitForFrames();
+        QTest::qWait(1000);
+        for (int i = 0; i < 24; ++i) {
+            mute->trigger();
+            QTest::qWait(300);
+        }
+        const std::vector<float> mono = stopAndCapture();
+        const size_t onset = firstSound(mono);
+        QVERIFY2(onset < mono.size(), "the capture is silent");
+        const auto [endings, startings] = edgeLevels(mono, onset, m_rate);
+        QVERIFY2(endings.size() >= 8 && startings.size() >= 8,
+                 qPrintable(QStringLiteral("%1 ends, %2 starts of silence")
+                                .arg(endings.size())
+                                .arg(startings.size())));
+        const double out = median(endings), in = median(startings);
+        qInfo("level at the edge against the sound beside it: %.2f fading out, %.2f fading in", out,
+              in);
+        QVERIFY2(out < 0.4 && in < 0.4,
+                 qPrintable(QStringLiteral("out %1, in %2").arg(out).arg(in)));
     }
 
     void inactiveWindowFallsSilent() {
