@@ -6,6 +6,7 @@
 #include "Latin1.h"
 #include "OpenGLControl.h"
 #include "X11Connection.h"
+#include "X11HelperWindows.h"
 #include "X11HostWindow.h"
 
 #include <QAction>
@@ -94,6 +95,7 @@ bool TFormSettings::ShowInHostWindow(QString& Error) {
         return false;
     }
     FormShow(this);
+    DestroyHelperWindows();
     return true;
 }
 
