@@ -3,6 +3,8 @@
 // the window system itself (Wayland, or an X window of an unusual depth).
 #include "RasterPresenter.h"
 
+#include "Log.h"
+
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,7 +17,8 @@ namespace {
 
 class TBackingStorePresenter final : public TRasterPresenter {
 public:
-    explicit TBackingStorePresenter(QWindow* Window) : m_window(Window), m_store(Window) {}
+    TBackingStorePresenter(QWindow* Window, bool X11)
+        : m_window(Window), m_store(Window), m_checked(!X11), m_paintable(!X11) {}
 
     TRasterFrame Frame(QSize Size) override {
         bool fresh = false;
@@ -30,7 +33,7 @@ public:
     }
 
     void Present(int32_t Top) override {
-        if (m_picture.isNull() || Top >= m_picture.height()) {
+        if (m_picture.isNull() || Top >= m_picture.height() || !CanPresent()) {
             return;
         }
         const qreal ratio = m_window->devicePixelRatio();
@@ -45,19 +48,44 @@ public:
         m_store.flush(rows);
     }
 
+    // An X window of pixels the toolkit has no picture format for gets a backing store with
+    // nothing to paint on. Elsewhere every window's pixels have a format.
+    bool CanPresent() override {
+        if (!m_checked) {
+            if (m_store.size().isEmpty()) {
+                m_store.resize(m_window->size().expandedTo(QSize(1, 1)));
+            }
+            m_store.beginPaint(QRect(0, 0, 1, 1));
+            const QPaintDevice* device = m_store.paintDevice();
+            m_paintable = device != nullptr && device->paintEngine() != nullptr;
+            m_store.endPaint();
+            m_checked = true;
+        }
+        return m_paintable;
+    }
+
 private:
     QWindow* m_window;
     QBackingStore m_store;
     QImage m_picture;
+    bool m_checked;
+    bool m_paintable;
 };
 
 } // namespace
 
 std::unique_ptr<TRasterPresenter> NewRasterPresenter(QWindow* Window) {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        if (auto x11 = NewX11RasterPresenter(Window)) {
-            return x11;
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (x11) {
+        if (auto presenter = NewX11RasterPresenter(Window)) {
+            return presenter;
         }
     }
-    return std::make_unique<TBackingStorePresenter>(Window);
+    auto store = std::make_unique<TBackingStorePresenter>(Window, x11);
+    // A backing store that cannot present at all is the surface's to report.
+    if (x11 && store->CanPresent()) {
+        qCWarning(CindrovaLog, "the window's pixels are not 32-bit RGB: pictures go through the "
+                               "toolkit");
+    }
+    return store;
 }

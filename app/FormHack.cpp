@@ -6,6 +6,7 @@
 #include "Latin1.h"
 #include "OpenGLControl.h"
 #include "X11Connection.h"
+#include "X11HelperWindows.h"
 #include "X11HostWindow.h"
 
 #include <QAction>
@@ -82,18 +83,20 @@ bool TFormSettings::ShowInHostWindow(QString& Error) {
         OpenGLControl->lower();
     }
     // The X server may still refuse the surface a place in the window (a visual it cannot hold),
-    // and the fire drawn with OpenGL needs a context on it: either would leave the window as it
-    // was.
+    // the fire drawn with OpenGL needs a context on it, and one drawn by the processor pixels it
+    // can paint (not 8-bit colour): any of these would leave the window as it was.
     if (!TX11HostWindow::IsChildOf(static_cast<uint32_t>(OpenGLControl->winId()), window)) {
         Error = QStringLiteral("the X server would not put a drawing surface into window 0x%1")
                     .arg(window, 0, 16);
         return false;
     }
     // The surface has said why on its own.
-    if (!OpenGLControl->RendererChoice().Cpu && !OpenGLControl->MakeCurrent()) {
+    if (OpenGLControl->DrawsWithCpu() ? !OpenGLControl->CanPresent()
+                                      : !OpenGLControl->MakeCurrent()) {
         return false;
     }
     FormShow(this);
+    DestroyHelperWindows();
     return true;
 }
 

@@ -247,13 +247,26 @@ bool TOpenGLControl::MakeCurrent() {
     return true;
 }
 
+TRasterPresenter& TOpenGLControl::Presenter() {
+    if (!FPresenter) {
+        FPresenter = NewRasterPresenter(this);
+        if (!FPresenter->CanPresent()) {
+            qCWarning(CindrovaLog, "the processor's pictures cannot be shown in this window's "
+                                   "pixels: the fire is not drawn");
+        }
+    }
+    return *FPresenter;
+}
+
+bool TOpenGLControl::CanPresent() {
+    return !FCpu || (handle() != nullptr && Presenter().CanPresent());
+}
+
 TRasterFrame TOpenGLControl::RasterFrame() {
     if (!FCpu || !handle()) {
         return {};
     }
-    if (!FPresenter) {
-        FPresenter = NewRasterPresenter(this);
-    }
+    Presenter();
     const qreal ratio = devicePixelRatio();
     return FPresenter->Frame(QSize(static_cast<int>(std::lround(width() * ratio)),
                                    static_cast<int>(std::lround(height() * ratio))));

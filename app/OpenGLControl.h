@@ -74,6 +74,10 @@ public:
     void SetTickSource(TTickSource Tick);
     // Makes the surface's context current, creating it at the first call; false when that fails.
     bool MakeCurrent();
+    // Whether the pictures the processor draws can be shown on the native window; false, said
+    // once on stderr, where its pixels have no picture format (8-bit colour). Always true while
+    // the surface draws with OpenGL.
+    bool CanPresent();
 
     // How long until the next frame is due; zero when it is due now.
     std::chrono::nanoseconds FrameWait();
@@ -108,6 +112,8 @@ private:
     void UpdateFrameTime();
     void SeenChange();
     void FollowScreen(QScreen* Screen);
+    // The presenter of the processor's pictures, made at the first call.
+    TRasterPresenter& Presenter();
 
     bool FCpu = false;
     TRendererChoice FChoice;

@@ -29,8 +29,11 @@ public:
     virtual TRasterFrame Frame(QSize Size) = 0;
     // Puts the picture's rows from Top down to its bottom on the screen.
     virtual void Present(int32_t Top) = 0;
+    // Whether pictures reach the window at all: the toolkit has nothing to paint on for a window
+    // of pixels it has no picture format for (8-bit colour).
+    virtual bool CanPresent() { return true; }
 };
 
 // Straight to the X server where the window is an X window of 32-bit RGB pixels, else through the
-// toolkit's backing store.
+// toolkit's backing store; an X window that needs the latter says so once.
 std::unique_ptr<TRasterPresenter> NewRasterPresenter(QWindow* Window);

@@ -206,8 +206,6 @@ std::unique_ptr<TRasterPresenter> NewX11RasterPresenter(QWindow* Window) {
     const auto window = static_cast<xcb_window_t>(Window->winId());
     uint8_t depth = 0;
     if (!TakesPictureBytes(connection, window, depth)) {
-        qCWarning(CindrovaLog, "the window's pixels are not 32-bit RGB: pictures go through the "
-                               "toolkit");
         return nullptr;
     }
     return std::make_unique<TX11RasterPresenter>(connection, window, depth);

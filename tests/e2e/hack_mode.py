@@ -112,20 +112,30 @@ def top_level_windows():
     return run("xdotool", "search", "--onlyvisible", "--name", "Cindrova", check=False)
 
 
-def hidden_top_level_windows(pid):
-    """The program's windows (those that carry its process id) that sit on the root window
-    unmapped. Qt's own helpers (the session's client leader, the selection owner) carry no
-    process id and are not the program's."""
+def root_children():
+    """The windows that sit on the root window, by id."""
+    tree = run("xwininfo", "-root", "-children")
+    return {line.split()[0] for line in tree.splitlines() if line.strip().startswith("0x")}
+
+
+def hidden_top_level_windows(before):
+    """The windows put on the root window since `before` was taken that are unmapped: whoever
+    made them (the program, or the toolkit on its behalf with no process id on them), nothing of a
+    fire drawn into another window needs them."""
     hidden = []
-    for window in run("xdotool", "search", "--pid", str(pid), check=False).split():
-        info = run("xwininfo", "-children", "-id", window, check=False)
+    for window in sorted(root_children() - before):
         state = run("xwininfo", "-id", window, check=False)
-        if "(the root window)" in info.split("Parent window id:")[-1].splitlines()[0] \
-                and "IsUnMapped" in state:
+        if "IsUnMapped" in state:
             size = [line.split()[-1] for line in state.splitlines()
                     if line.strip().startswith(("Width:", "Height:"))]
-            hidden.append(f"{window} {'x'.join(size)}")
+            name = run("xprop", "-id", window, "WM_NAME", check=False).partition("=")[2].strip()
+            hidden.append(f"{window} {'x'.join(size)} {name}")
     return hidden
+
+
+def x_errors(text):
+    """The X protocol errors the toolkit reported on stderr."""
+    return [line for line in text.splitlines() if "XCB error" in line]
 
 
 def wait_window(hack):
@@ -169,6 +179,7 @@ checks.check("a window id that names no window: status 1 and a message",
 
 # The fire in a window of another program, which resizes it and at last ends it with SIGTERM.
 host = Host(400, 300)
+before = root_children()
 hack = Hack("--window-id", str(host.id))
 try:
     time.sleep(3.0)
@@ -178,7 +189,7 @@ try:
     checks.check("the fire fills the host window to its corners", blue < 0.2, f"blue {blue:.3f}")
     checks.check("the fire keeps to the host window (no window of its own)",
                  top_level_windows() == "", top_level_windows())
-    hidden = hidden_top_level_windows(hack.proc.pid)
+    hidden = hidden_top_level_windows(before)
     checks.check("no hidden top-level window of its own", hidden == [], hidden)
 
     host.resize(700, 500)
@@ -206,12 +217,36 @@ try:
     print(f"exit after SIGTERM: {seconds:.3f} s" if seconds is not None else "no exit", flush=True)
     checks.check(f"SIGTERM ends it cleanly within {PROMPT} s",
                  status == 0 and seconds < PROMPT, f"status {status}, {seconds} s")
+    errors = x_errors(hack.proc.stderr.read())
+    checks.check("no X errors from start to end", errors == [], errors)
     checks.check("no settings file is written", not os.path.exists(hack.settings))
     checks.check("silent without --sound: the sound device is not even opened",
                  not os.path.exists(hack.wav))
 finally:
     hack.close()
     host.close()
+
+# Each renderer, drawing with OpenGL or with the processor, keeps to the host window as well: no
+# hidden window of its own while it burns, and no X error from start to end.
+for renderer in ("gl", "cpu"):
+    host = Host(300, 200)
+    before = root_children()
+    drawn = Hack("--window-id", hex(host.id), "--renderer", renderer)
+    try:
+        time.sleep(3.0)
+        low, high, _, _ = picture(host, f"renderer-{renderer}.png")
+        checks.check(f"--renderer {renderer}: the fire burns in the host window",
+                     low[0] > 0.25 and low[0] > high[0] + 0.1, f"lower {low}, upper {high}")
+        hidden = hidden_top_level_windows(before)
+        checks.check(f"--renderer {renderer}: no hidden top-level window of its own", hidden == [],
+                     hidden)
+        _, status = drawn.stop(signal.SIGTERM)
+        errors = x_errors(drawn.proc.stderr.read())
+        checks.check(f"--renderer {renderer}: ends cleanly with no X errors",
+                     status == 0 and errors == [], f"status {status}, {errors}")
+    finally:
+        drawn.close()
+        host.close()
 
 # The settings file gives the look, options override it, and the file stays as it was; --sound
 # plays the crackle; SIGINT ends it as SIGTERM does.
@@ -261,6 +296,7 @@ finally:
 
 # --root without a screen saver's window: the fire fills the root window, below every window.
 host = Host(400, 300)
+before = root_children()
 root = Hack("--root")
 try:
     time.sleep(3.0)
@@ -274,10 +310,12 @@ try:
                  f"lower {low}, upper {high}")
     checks.check("--root: other windows stay above it", above[2] > 0.9 and above[0] < 0.1,
                  f"the other window's mean {above}")
-    hidden = hidden_top_level_windows(root.proc.pid)
+    hidden = hidden_top_level_windows(before)
     checks.check("--root: no hidden top-level window of its own", hidden == [], hidden)
     seconds, status = root.stop(signal.SIGTERM)
-    checks.check("--root: SIGTERM ends it cleanly", status == 0, f"status {status}")
+    errors = x_errors(root.proc.stderr.read())
+    checks.check("--root: SIGTERM ends it cleanly, no X errors", status == 0 and errors == [],
+                 f"status {status}, {errors}")
 finally:
     root.close()
     host.close()

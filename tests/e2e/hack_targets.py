@@ -3,7 +3,9 @@
 --window-id to --root; the root window named by its id is drawn on as --root draws on it; a window
 that cannot hold the fire (InputOnly, on another screen) or a display without OpenGL ends the
 program at once with one line and status 1, instead of an X error and a program that runs on
-drawing nothing.
+drawing nothing; a window of another visual (32-bit ARGB) or depth (16-bit) gets the fire drawn
+into it, and where neither OpenGL nor the processor's pictures can be shown (8-bit colour) the
+program says so and ends.
 Usage: hack_targets.py CINDROVA HOST_WINDOW"""
 
 import os
@@ -120,12 +122,49 @@ finally:
         on_root.kill()
         on_root.wait()
 
-# A window that takes input only.
-proc, wid = host("input-only")
-try:
-    refused("an InputOnly window", ["--window-id", hex(wid)], "input only")
-finally:
-    end(proc)
+def burns(name, args, env=None):
+    """The program, asked to draw into a window it can draw into, runs on with the fire burning
+    there, and ends cleanly on SIGTERM with no X error on the way."""
+    env = env or env_for()
+    proc = subprocess.Popen([exe, *args], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True)
+    try:
+        time.sleep(4.0)
+        running = proc.poll() is None
+        path = os.path.join(shots, name.replace(" ", "-") + ".png")
+        subprocess.run(["import", "-window", "root", path], env=env, check=True)
+        ok, detail = fire_in_host(path)
+        checks.check(f"{name}: the fire burns in it", running and ok,
+                     detail if running else f"ended with status {proc.poll()}")
+        proc.send_signal(signal.SIGTERM)
+        status = proc.wait(10)
+        errors = [line for line in proc.stderr.read().splitlines() if "XCB error" in line]
+        checks.check(f"{name}: SIGTERM ends it cleanly, no X errors", status == 0 and errors == [],
+                     f"status {status}, {errors}")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+# Windows of the kinds a screen saver or another program may hand over: the program draws into any
+# window that can show pixels, whatever its visual and depth, and refuses one that cannot.
+HOST_CASES = [
+    # name, the host window's kind, --renderer, what the refusal says (None: it burns there)
+    ("an InputOnly window", "input-only", None, "input only"),
+    ("a window of the 32-bit ARGB visual, drawn with OpenGL", "argb", "gl", None),
+    ("a window of the 32-bit ARGB visual, drawn by the processor", "argb", "cpu", None),
+]
+for name, kind, renderer, says in HOST_CASES:
+    proc, wid = host(kind)
+    args = ["--window-id", hex(wid)] + (["--renderer", renderer] if renderer else [])
+    try:
+        if says is None:
+            burns(name, args)
+        else:
+            refused(name, args, says)
+    finally:
+        end(proc)
 
 
 def private_display(*screens):
@@ -160,12 +199,34 @@ finally:
     server.terminate()
     server.wait()
 
-# A display where OpenGL cannot be had: 8 bits a pixel offers no visual to draw with. Told to draw
-# with OpenGL, the program says so.
+# A display where OpenGL cannot be had: 8 bits a pixel offers no visual to draw with, and the
+# toolkit has no picture format to paint the processor's pictures with. Told to draw with OpenGL,
+# or left to draw with the processor, the program says so.
 server, display = private_display("640x480x8")
 try:
     refused("--root --renderer gl without OpenGL", ["--root", "--renderer", "gl"],
             "OpenGL could not be had", env=env_for(display), own_lines=True)
+    proc, wid = host(display=display)
+    try:
+        for renderer in ("cpu", "auto"):
+            refused(f"8-bit colour, --renderer {renderer}",
+                    ["--window-id", hex(wid), "--renderer", renderer], "cannot be shown",
+                    env=env_for(display), own_lines=True)
+    finally:
+        end(proc)
+finally:
+    server.terminate()
+    server.wait()
+
+# 16 bits a pixel: the processor's pictures go through the toolkit, which paints them there.
+server, display = private_display("640x480x16")
+try:
+    proc, wid = host(display=display)
+    try:
+        burns("16-bit colour, --renderer cpu", ["--window-id", hex(wid), "--renderer", "cpu"],
+              env=env_for(display))
+    finally:
+        end(proc)
 finally:
     server.terminate()
     server.wait()
