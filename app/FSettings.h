@@ -108,6 +108,7 @@ private:
     friend class FormSettingsProbe;
 
     void BindFullScreenInput();
+    void PaintEdgeOnServer(bool Value);
 
     void ApplicationIdle();
     void RenderPicture(int32_t LitRows);

@@ -3,11 +3,15 @@
 #include "FSettings.h"
 
 #include "KeyPreview.h"
+#include "X11Connection.h"
 
+#include <QBackingStore>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+
+#include <cstdlib>
 
 namespace {
 
@@ -15,6 +19,21 @@ namespace {
 bool ScreenCursorHidden() {
     const QCursor* cursor = QGuiApplication::overrideCursor();
     return cursor != nullptr && cursor->shape() == Qt::BlankCursor;
+}
+
+// The black pixel of the screen whose root holds Window.
+uint32_t BlackPixel(xcb_connection_t* Connection, xcb_window_t Window) {
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(Connection, xcb_get_geometry(Connection, Window), nullptr);
+    const xcb_window_t root = geometry != nullptr ? geometry->root : XCB_NONE;
+    std::free(geometry);
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(Connection)); it.rem > 0;
+         xcb_screen_next(&it)) {
+        if (it.data->root == root) {
+            return it.data->black_pixel;
+        }
+    }
+    return 0;
 }
 
 void SetScreenCursorHidden(bool Hidden) {
@@ -51,12 +70,42 @@ void TFormSettings::SetFullScreen(bool Value) {
         QPalette black = palette();
         black.setColor(QPalette::Window, Qt::black);
         setPalette(black);
+        PaintEdgeOnServer(true);
     } else {
+        PaintEdgeOnServer(false);
         setPalette(QPalette());
         setWindowState(Qt::WindowNoState);
         MainMenu->show();
     }
     UpdateKeepAwake();
+}
+
+// In full screen all the window shows of its own is its black one-pixel edge around the fire.
+// The X server paints that as the window's background, so the window itself paints nothing there
+// and lets its picture of the whole screen go (the backing store, a full screen of pixels); back
+// in a window it paints everything again into a backing store of the window's size. Elsewhere the
+// toolkit paints the edge.
+void TFormSettings::PaintEdgeOnServer(bool Value) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) {
+        return;
+    }
+    const auto window = static_cast<xcb_window_t>(winId());
+    if (Value) {
+        const uint32_t black = BlackPixel(connection, window);
+        xcb_change_window_attributes(connection, window, XCB_CW_BACK_PIXEL, &black);
+        xcb_clear_area(connection, 0, window, 0, 0, 0, 0);
+        setUpdatesEnabled(false);
+        if (QBackingStore* store = backingStore()) {
+            store->resize(QSize(0, 0));
+        }
+    } else {
+        // The toolkit paints the whole window, the server nothing before it.
+        const uint32_t none = XCB_BACK_PIXMAP_NONE;
+        xcb_change_window_attributes(connection, window, XCB_CW_BACK_PIXMAP, &none);
+        setUpdatesEnabled(true);
+    }
+    xcb_flush(connection);
 }
 
 void TFormSettings::OnFullScreenClick(QObject*) {

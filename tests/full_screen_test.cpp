@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QImage>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
@@ -22,7 +23,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,6 +52,33 @@ int clearOverrideCursors() {
         ++count;
     }
     return count;
+}
+
+// The process's resident shared memory in bytes: the pictures it shares with the X server.
+double residentSharedBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("RssShmem:", 0) == 0) {
+            return std::stod(line.substr(9)) * 1024.0;
+        }
+    }
+    return -1.0;
+}
+
+// Every pixel of the image's one-pixel edge is black.
+bool edgeIsBlack(const QImage& Image) {
+    const auto black = [&Image](int X, int Y) { return (Image.pixel(X, Y) & 0xffffff) == 0; };
+    for (int x = 0; x < Image.width(); ++x) {
+        if (!black(x, 0) || !black(x, Image.height() - 1)) {
+            return false;
+        }
+    }
+    for (int y = 0; y < Image.height(); ++y) {
+        if (!black(0, y) || !black(Image.width() - 1, y)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The window manager and software OpenGL share two cores with other tests: give them time. A wait
@@ -442,6 +472,40 @@ private slots:
 
         m_form->SetFullScreen(false);
         QTRY_VERIFY_WITH_TIMEOUT(pointerImage() == PointerImage::Visible, kWait);
+    }
+
+    // In full screen the window shows nothing of its own but its black edge around the fire, which
+    // the X server paints: beside the fire's picture the process keeps no picture of the screen's
+    // size. Back in a window the window paints its menu bar again.
+    void fullScreenKeepsNoPictureOfItsOwn() {
+        const QRect screen = m_form->screen()->geometry();
+        const double screenBytes = 4.0 * screen.width() * screen.height();
+        m_form->SetFullScreen(true);
+        verifyFullScreen();
+        QTRY_VERIFY_WITH_TIMEOUT(edgeIsBlack(m_form->screen()->grabWindow(0).toImage()), kWait);
+        const double shared = residentSharedBytes();
+        QVERIFY2(shared > 0 && shared < 1.25 * screenBytes,
+                 qPrintable(QStringLiteral("%1 MB shared with a screen of %2 MB")
+                                .arg(shared / 1e6)
+                                .arg(screenBytes / 1e6)));
+
+        m_form->SetFullScreen(false);
+        verifyWindowed();
+        const auto barIsDrawn = [this] {
+            const QRect bar(menuBar()->mapToGlobal(QPoint(0, 0)), menuBar()->size());
+            const QImage shot = m_form->screen()
+                                    ->grabWindow(0, bar.x(), bar.y(), bar.width(), bar.height())
+                                    .toImage();
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    if ((shot.pixel(x, y) & 0xffffff) != 0) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(barIsDrawn(), kWait);
     }
 
     // Without a compositing window manager a covered window still counts as exposed; the X
