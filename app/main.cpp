@@ -5,6 +5,7 @@
 #include "DisplayCheck.h"
 #include "FSettings.h"
 #include "Log.h"
+#include "RendererChoice.h"
 #include "UnixSignals.h"
 #include "Version.h"
 #include "X11Connection.h"
@@ -40,6 +41,10 @@ int main(int argc, char* argv[]) {
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     QSurfaceFormat::setDefaultFormat(format);
 
+    // Which way to draw is asked alongside the start, in a process of its own.
+    if (options.Renderer == TRenderer::Auto) {
+        StartRendererProbe(argc, argv);
+    }
     const QString program = QFileInfo(arguments[0]).fileName();
     DisplayCheck::Begin(program);
     QApplication Application(argc, argv);

@@ -108,6 +108,19 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
+def mapped_gl_drivers(pid):
+    """The OpenGL drivers (Mesa's DRI drivers and the LLVM they compile with) the process has
+    loaded, by file name."""
+    with open(f"/proc/{pid}/maps") as f:
+        return sorted({line.split("/")[-1].strip() for line in f
+                       if "_dri.so" in line or "/libLLVM" in line})
+
+
+def child_processes(pid):
+    with open(f"/proc/{pid}/task/{pid}/children") as f:
+        return f.read().split()
+
+
 def top_level_windows():
     return run("xdotool", "search", "--onlyvisible", "--name", "Cindrova", check=False)
 
@@ -322,17 +335,33 @@ finally:
 
 # The program's own window: --fullscreen starts it full screen, and SIGTERM (a logout) closes it
 # as Quit does, saving the settings.
+# On this display OpenGL runs in software (llvmpipe), so the window draws with the processor: it
+# asked OpenGL in a process of its own, which has ended, and loaded no OpenGL driver itself.
 own = Hack("--fullscreen")
 try:
     window = wait_window(own)
     state = run("xprop", "-id", window, "_NET_WM_STATE", check=False) if window else ""
     checks.check("--fullscreen starts in full screen", "_NET_WM_STATE_FULLSCREEN" in state, state)
+    drivers = mapped_gl_drivers(own.proc.pid)
+    checks.check("drawing with the processor, no OpenGL driver is loaded", drivers == [], drivers)
+    children = child_processes(own.proc.pid)
+    checks.check("the process that asked OpenGL has ended and been reaped", children == [],
+                 children)
     seconds, status = own.stop(signal.SIGTERM)
     checks.check("SIGTERM closes the window with status 0", status == 0, f"status {status}")
     checks.check("and saves the settings as Quit does", os.path.exists(own.settings)
                  and "MenuRed_Checked=1" in open(own.settings).read())
 finally:
     own.close()
+
+# The same window told to draw with OpenGL loads the driver the check above looks for.
+forced = Hack("--renderer", "gl")
+try:
+    wait_window(forced)
+    drivers = mapped_gl_drivers(forced.proc.pid)
+    checks.check("with --renderer gl the OpenGL driver is loaded", drivers != [], drivers)
+finally:
+    forced.close()
 
 # A logout while the About box is open, reached through the menu bar from the keyboard: the box's
 # own event loop ends too, and the window closes as Quit does.
