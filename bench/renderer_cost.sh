@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # What a frame costs on software OpenGL (Mesa's llvmpipe on a private Xvfb), the fire drawn into
 # the root window: the program on each renderer (--renderer cpu, --renderer gl), the program as
-# it was before the processor's renderer (the merge base with main, built here in a worktree of
-# its own), a bare GLX program drawing the same quad, and a peer: the xflame hack of Debian's
+# it was before the processor's renderer (the commit before it, built here in a worktree of its
+# own), a bare GLX program drawing the same quad, and a peer: the xflame hack of Debian's
 # xscreensaver-data-extra, installed here as a cost baseline only. All paced by the screen, in
 # alternated rounds; for each: frames per second (the peer's counted through the X server by
 # bench/damage_count), CPU of the process plus the X server in percent of one core, and CPU per
@@ -30,9 +30,10 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$(nproc)" --target cindrova window_frame_bench bare_quad_bench \
     damage_count >/dev/null
 
-# The program as main had it before the processor's renderer.
+# The program as it was before the processor's renderer: the parent of the commit that brought
+# the processor's scaler.
 base_src=$PWD/build/renderer-baseline-src
-base_commit=$(git merge-base HEAD main)
+base_commit=$(git rev-parse "$(git log --diff-filter=A --format=%H -- flame/FlameScaler.cpp | tail -1)^")
 if [[ ! -d $base_src ]] || [[ $(git -C "$base_src" rev-parse HEAD) != "$base_commit" ]]; then
     git worktree remove --force "$base_src" 2>/dev/null || true
     git worktree add --detach "$base_src" "$base_commit" >/dev/null 2>&1
@@ -115,12 +116,12 @@ measure() {
     # resident memory three seconds later; alternated rounds, medians. The sound only where asked,
     # on OpenAL's null device.
     declare -A starts
-    local start_kinds=(cpu gl baseline bare cpu+sound)
+    local start_kinds=(auto cpu gl baseline bare cpu+sound)
     for _ in $(seq "$rounds"); do
         for kind in "${start_kinds[@]}"; do
             local cmd=()
             case $kind in
-            cpu | gl) cmd=("$build/app/cindrova" --window-id "$root" --renderer "$kind") ;;
+            auto | cpu | gl) cmd=("$build/app/cindrova" --window-id "$root" --renderer "$kind") ;;
             cpu+sound) cmd=(env ALSOFT_DRIVERS=null "$build/app/cindrova" --window-id "$root"
                 --renderer cpu --sound) ;;
             baseline) cmd=("$base_build/app/cindrova" --window-id "$root") ;;
@@ -135,13 +136,14 @@ measure() {
             "$(median "${starts[$kind]}" 2)" "${starts[$kind]}"
     done
     awk -v fc="$(median "${starts[cpu]}" 1)" -v fg="$(median "${starts[gl]}" 1)" \
+        -v fa="$(median "${starts[auto]}" 1)" -v ra="$(median "${starts[auto]}" 2)" \
         -v fb="$(median "${starts[bare]}" 1)" -v rc="$(median "${starts[cpu]}" 2)" \
         -v rg="$(median "${starts[gl]}" 2)" -v rs="$(median "${starts[cpu+sound]}" 2)" \
         -v rb="$(median "${starts[bare]}" 2)" -v size="$size" 'BEGIN {
-        printf "%s: first frame / bare: cpu renderer %.2f, gl renderer %.2f (target <= 1.25)\n",
-            size, fc / fb, fg / fb
-        printf "%s: RSS / bare, no sound: cpu renderer %.2f, gl renderer %.2f (target <= 1.15)\n",
-            size, rc / rb, rg / rb
+        printf "%s: first frame / bare: auto %.2f, cpu renderer %.2f, gl renderer %.2f" \
+            " (target <= 1.25)\n", size, fa / fb, fc / fb, fg / fb
+        printf "%s: RSS / bare, no sound: auto %.2f, cpu renderer %.2f, gl renderer %.2f" \
+            " (target <= 1.15)\n", size, ra / rb, rc / rb, rg / rb
         printf "%s: RSS / bare, with sound: cpu renderer %.2f (target <= 1.3)\n", size, rs / rb
     }'
 }
