@@ -4,6 +4,7 @@
 // the window closes as Quit does and saves those values.
 #include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
+#include "TestHome.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -30,10 +31,7 @@ private slots:
     void init() {
         m_home = std::make_unique<QTemporaryDir>();
         QVERIFY(m_home->isValid());
-        qputenv("HOME", m_home->path().toUtf8());
-        m_file = QDir(m_home->path())
-                     .filePath(QLatin1Char('.') +
-                               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        m_file = UseAsHome(*m_home);
         QFile file(m_file);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(kUserSettings);

@@ -5,6 +5,7 @@
 #include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
 #include "SchemePalettes.h"
+#include "TestHome.h"
 #include "WindowWait.h"
 
 #include <IniDocument.h>
@@ -43,10 +44,7 @@ private slots:
     void init() {
         m_home = std::make_unique<QTemporaryDir>();
         QVERIFY(m_home->isValid());
-        qputenv("HOME", m_home->path().toUtf8());
-        m_file = QDir(m_home->path())
-                     .filePath(QLatin1Char('.') +
-                               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        m_file = UseAsHome(*m_home);
     }
 
     void cleanup() {
