@@ -30,6 +30,23 @@ def wait_for(condition, timeout):
     return condition()
 
 
+def parent_of(window):
+    tree = run("xwininfo", "-tree", "-id", window, check=False)
+    for line in tree.splitlines():
+        if "Parent window id:" in line:
+            return str(int(line.split()[3], 16))
+    return ""
+
+
+def top_level_window(pid):
+    """The program's visible main window, or "" while it has none. Its drawing surface is a
+    native child that carries the same name, and xdotool may list either one first."""
+    found = run("xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^Cindrova$",
+                check=False).split()
+    tops = [w for w in found if parent_of(w) not in found]
+    return tops[0] if tops else ""
+
+
 class Checks:
     """Collects named checks and prints the closing 'N passed, N failed' line."""
 
@@ -76,10 +93,8 @@ class Program:
     def wait_window(self, timeout=30):
         deadline = time.time() + timeout
         while time.time() < deadline:
-            found = run("xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid),
-                        "--name", "^Cindrova$", check=False)
-            if found:
-                self.window = found.splitlines()[0]
+            self.window = top_level_window(self.proc.pid)
+            if self.window:
                 return self.window
             if self.proc.poll() is not None:
                 break

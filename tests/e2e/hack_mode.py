@@ -12,7 +12,8 @@ import sys
 import tempfile
 import time
 
-from desktop import Checks, flame_hue, read_capture, region_mean, rms, run, screenshot
+from desktop import (Checks, flame_hue, read_capture, region_mean, rms, run, screenshot,
+                     top_level_window)
 
 exe, host_exe = sys.argv[1], sys.argv[2]
 # How soon a signal must end the program.
@@ -154,11 +155,10 @@ def x_errors(text):
 def wait_window(hack):
     """The program's own window once it shows and has settled, or "" if it never shows."""
     for _ in range(100):
-        found = run("xdotool", "search", "--onlyvisible", "--pid", str(hack.proc.pid), "--name",
-                    "^Cindrova$", check=False)
+        found = top_level_window(hack.proc.pid)
         if found:
             time.sleep(1.0)
-            return found.splitlines()[0]
+            return found
         time.sleep(0.2)
     return ""
 
