@@ -2,6 +2,8 @@
 // Which way the fire is drawn, from what an OpenGL context says of itself.
 #include "RendererChoice.h"
 
+#include "X11Connection.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QList>
@@ -11,6 +13,9 @@
 #include <GL/gl.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -22,8 +27,33 @@ namespace {
 int ProbeAnswer = -1;
 pid_t ProbeProcess = -1;
 
+// An X server that offers no direct rendering (Xvfb, VNC, a display reached over SSH) leaves
+// OpenGL only its software renderer: there is nothing to ask, and loading the driver to hear it
+// would cost more than the whole first frame. Elsewhere the context is asked.
+bool MayRenderDirectly() {
+    xcb_connection_t* x11 = X11Connection();
+    if (x11 == nullptr) {
+        return true;
+    }
+    static const char* const kDirect[] = {"DRI3", "DRI2", "NV-GLX"};
+    xcb_query_extension_cookie_t asked[std::size(kDirect)];
+    for (std::size_t i = 0; i < std::size(kDirect); ++i) {
+        asked[i] = xcb_query_extension(x11, std::strlen(kDirect[i]), kDirect[i]);
+    }
+    bool direct = false;
+    for (const auto cookie : asked) {
+        xcb_query_extension_reply_t* reply = xcb_query_extension_reply(x11, cookie, nullptr);
+        direct = direct || (reply != nullptr && reply->present != 0);
+        std::free(reply);
+    }
+    return direct;
+}
+
 // A small offscreen context's report of itself; the processor where none can be had.
 TRendererChoice AskOpenGL() {
+    if (!MayRenderDirectly()) {
+        return {true, {}, {}, {}};
+    }
     QOffscreenSurface surface;
     surface.setFormat(QSurfaceFormat::defaultFormat());
     surface.create();

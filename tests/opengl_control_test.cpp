@@ -2,6 +2,7 @@
 // The drawing surface on a real X display with Mesa: frame time, context, viewport, repaint
 // requests and the mouse events it passes on.
 #include <OpenGLControl.h>
+#include <X11Connection.h>
 
 #include "GLDriverPin.h"
 #include "WindowWait.h"
@@ -16,6 +17,8 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -220,7 +223,48 @@ private slots:
         QTRY_COMPARE(doubleClicks, 1);
     }
 
+    void softwareRenderersAreRecognised_data() {
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<bool>("software");
+        QTest::newRow("llvmpipe") << "llvmpipe (LLVM 15.0.6, 256 bits)" << true;
+        QTest::newRow("softpipe") << "softpipe" << true;
+        QTest::newRow("old swrast") << "Software Rasterizer" << true;
+        QTest::newRow("a GPU whose driver was built with LLVM")
+            << "AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)"
+            << false;
+        QTest::newRow("Intel") << "Mesa Intel(R) UHD Graphics 620 (KBL GT2)" << false;
+        QTest::newRow("NVIDIA") << "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2" << false;
+    }
+    void softwareRenderersAreRecognised() {
+        QFETCH(QString, renderer);
+        QFETCH(bool, software);
+        QCOMPARE(IsSoftwareRenderer(renderer), software);
+    }
+
+    // An X server without DRI2, DRI3 or NVIDIA's GLX has only software OpenGL to give: the
+    // processor draws, and no OpenGL driver was loaded to hear that, so nothing names a renderer.
+    void autoTakesTheProcessorWithoutAskingWhereNothingRendersDirectly() {
+        m_control.reset();
+        for (const char* direct : {"DRI3", "DRI2", "NV-GLX"}) {
+            if (serverHas(direct)) {
+                QSKIP(qPrintable(QStringLiteral("this X server has %1").arg(direct)));
+            }
+        }
+        const TOpenGLControl control(TRenderer::Auto);
+        QVERIFY(control.DrawsWithCpu());
+        QCOMPARE(control.RendererChoice().GLRenderer, QString());
+    }
+
 private:
+    static bool serverHas(const char* Extension) {
+        xcb_connection_t* x11 = X11Connection();
+        const auto cookie = xcb_query_extension(x11, std::strlen(Extension), Extension);
+        xcb_query_extension_reply_t* reply = xcb_query_extension_reply(x11, cookie, nullptr);
+        const bool present = reply != nullptr && reply->present != 0;
+        std::free(reply);
+        return present;
+    }
+
     uint32_t m_tick = 0;
     int m_paints = 0;
     std::unique_ptr<TOpenGLControl> m_control;
