@@ -103,6 +103,27 @@ def picture(host, name):
     return low, high, blue, hue
 
 
+def mono(samples, channels):
+    return [sum(samples[i:i + channels]) / channels
+            for i in range(0, len(samples) - channels + 1, channels)]
+
+
+def snaps_per_second(samples, rate):
+    """Sudden rises of the high frequencies: 5 ms blocks of the first difference whose energy
+    is 6 dB above the block 10 ms before and 9 dB above the quietest fifth of the blocks."""
+    block = rate // 200
+    diff = [b - a for a, b in zip(samples, samples[1:])]
+    energy = [sum(v * v for v in diff[i:i + block]) for i in range(0, len(diff) - block, block)]
+    if len(energy) < 10:
+        return 0.0
+    floor = sorted(energy)[len(energy) // 5]
+    snaps, last = 0, -10
+    for i in range(2, len(energy)):
+        if energy[i] > 4 * energy[i - 2] and energy[i] > 8 * floor and i - last >= 3:
+            snaps, last = snaps + 1, i
+    return snaps * rate / (block * len(energy))
+
+
 def cpu_ticks(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -280,10 +301,24 @@ try:
     checks.check("the stored yellow shows, and --color red overrides it",
                  override_hue < 0.42 and yellow_hue > override_hue + 0.15,
                  f"green/red stored {yellow_hue:.3f}, overridden {override_hue:.3f}")
+    # Covered, the fire rests and draws nothing, but it is still heard, and live: the snaps come
+    # as often as before.
+    covered_from = len(read_capture(overridden.wav)[0])
+    host.send("cover")
+    time.sleep(4.0)
     overridden.stop(signal.SIGTERM)
     samples, rate, channels = read_capture(overridden.wav)
     checks.check("--sound plays the crackle", len(samples) > rate * channels
                  and rms(samples[-rate * channels:]) > 0.003, f"{len(samples)} samples")
+    second = rate * channels
+    seen = mono(samples[max(0, covered_from - 2 * second):covered_from], channels)
+    unseen = mono(samples[covered_from + second:covered_from + 4 * second], channels)
+    rates = [snaps_per_second(part, rate) for part in (seen, unseen)]
+    levels = [rms(part) for part in (seen, unseen)]
+    checks.check("covered, the crackle plays on live", rates[0] > 0 and rates[1] > 0.5 * rates[0]
+                 and levels[1] > 0.5 * levels[0],
+                 f"snaps/s {rates[0]:.1f} seen, {rates[1]:.1f} covered; "
+                 f"rms {levels[0]:.4f}, {levels[1]:.4f}")
     checks.check("the settings file is left as it was", open(stored.settings).read() == STORED
                  and open(overridden.settings).read() == STORED)
 finally:
