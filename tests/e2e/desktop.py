@@ -31,20 +31,25 @@ def wait_for(condition, timeout):
 
 
 def parent_of(window):
+    """The parent's line of xwininfo: its id and name, or "" when the window is gone."""
     tree = run("xwininfo", "-tree", "-id", window, check=False)
     for line in tree.splitlines():
         if "Parent window id:" in line:
-            return str(int(line.split()[3], 16))
+            return line.split(":", 1)[1].strip()
     return ""
 
 
 def top_level_window(pid):
     """The program's visible main window, or "" while it has none. Its drawing surface is a
-    native child that carries the same name, and xdotool may list either one first."""
+    native child that carries the same name, and xdotool may list either one first: the main
+    window is the one whose parent is not a "Cindrova" (a window manager's frame, or the root)."""
     found = run("xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^Cindrova$",
                 check=False).split()
-    tops = [w for w in found if parent_of(w) not in found]
-    return tops[0] if tops else ""
+    for window in found:
+        parent = parent_of(window)
+        if parent and not parent.endswith('"Cindrova"'):
+            return window
+    return ""
 
 
 class Checks:

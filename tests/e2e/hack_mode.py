@@ -13,7 +13,7 @@ import tempfile
 import time
 
 from desktop import (Checks, flame_hue, read_capture, region_mean, rms, run, screenshot,
-                     top_level_window)
+                     top_level_window, wait_for)
 
 exe, host_exe = sys.argv[1], sys.argv[2]
 # How soon a signal must end the program.
@@ -375,8 +375,13 @@ finally:
 own = Hack("--fullscreen")
 try:
     window = wait_window(own)
-    state = run("xprop", "-id", window, "_NET_WM_STATE", check=False) if window else ""
-    checks.check("--fullscreen starts in full screen", "_NET_WM_STATE_FULLSCREEN" in state, state)
+
+    def state():
+        return run("xprop", "-id", window, "_NET_WM_STATE", check=False) if window else ""
+
+    # The window manager may take a while on a busy machine to put the window in full screen.
+    checks.check("--fullscreen starts in full screen",
+                 wait_for(lambda: "_NET_WM_STATE_FULLSCREEN" in state(), 10), state())
     drivers = mapped_gl_drivers(own.proc.pid)
     checks.check("drawing with the processor, no OpenGL driver is loaded", drivers == [], drivers)
     children = child_processes(own.proc.pid)

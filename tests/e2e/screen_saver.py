@@ -16,8 +16,10 @@ import time
 from desktop import Checks, region_mean, run, screenshot, wait_for
 
 exe = sys.argv[1]
-# How soon -deactivate must end the hack.
-PROMPT = 10.0 if "--sanitized" in sys.argv[2:] else 1.0
+# How soon -deactivate must end the hack. It counts xscreensaver's own handling too, which took
+# 1.4 s on two cores shared with two busy processes and two test suites; a hack that ignored the
+# signal would stay for good.
+PROMPT = 10.0 if "--sanitized" in sys.argv[2:] else 3.0
 checks = Checks()
 NOBODY = 65534
 
