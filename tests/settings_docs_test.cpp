@@ -107,7 +107,6 @@ TEST_P(SettingPlaces, Metainfo) {
         << CINDROVA_METAINFO << " does not mention \"" << userName(GetParam()) << "\"";
 }
 
-// The description's options come from the table; its prose names the colours by hand.
 TEST_P(OptionPlaces, SaverDescription) {
     const TSettingRow& row = GetParam();
     const std::string text = readText(CINDROVA_SAVER_XML);
@@ -116,8 +115,8 @@ TEST_P(OptionPlaces, SaverDescription) {
             << CINDROVA_SAVER_XML << " offers no " << commandLine(row);
         const size_t prose = text.find("<_description>");
         ASSERT_NE(prose, std::string::npos);
-        EXPECT_TRUE(hasWord(lower(text.substr(prose)), std::string(row.Option)))
-            << "the <_description> of assets/cindrova.xml.in does not name " << row.Option;
+        EXPECT_TRUE(hasWord(text.substr(prose), std::string(row.Option)))
+            << "the <_description> of " << CINDROVA_SAVER_XML << " does not name " << row.Option;
     } else {
         EXPECT_NE(text.find("arg=\"" + commandLine(row) + " %\""), std::string::npos)
             << CINDROVA_SAVER_XML << " has no slider for " << commandLine(row);

@@ -67,7 +67,11 @@ std::string roffList(const std::vector<std::string>& words, std::string_view las
     std::string result;
     for (size_t i = 0; i < words.size(); ++i) {
         if (i > 0) {
-            result += i + 1 == words.size() ? " \" " + str(last) + " \" " : " \", \" ";
+            if (i + 1 < words.size()) {
+                result += " \", \" ";
+            } else {
+                result.append(" \" ").append(last).append(" \" ");
+            }
         }
         result += words[i];
     }
@@ -88,9 +92,27 @@ std::vector<const TSettingRow*> optionColours() {
     return result;
 }
 
+// The words of a list in prose: "red, orange or yellow".
+std::string proseList(const std::vector<std::string>& words, std::string_view last) {
+    std::string result;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) {
+            if (i + 1 < words.size()) {
+                result += ", ";
+            } else {
+                result.append(" ").append(last).append(" ");
+            }
+        }
+        result += words[i];
+    }
+    return result;
+}
+
 std::map<std::string, Lines> saverBlocks() {
     Lines colours;
+    std::vector<std::string> names;
     for (const TSettingRow* row : optionColours()) {
+        names.push_back(xmlText(row->Option));
         colours.push_back("<option id=\"" + xmlText(row->Option) + "\" _label=\"" +
                           xmlText(row->Caption) + " flame\" arg-set=\"--" + str(kColourOption) +
                           " " + xmlText(row->Option) + "\"/>");
@@ -115,7 +137,9 @@ std::map<std::string, Lines> saverBlocks() {
         sliders.push_back("        low=\"" + below + "\" high=\"" + std::to_string(row.Max) +
                           "\" default=\"" + below + "\"/>");
     }
-    return {{"colours", colours}, {"sliders", sliders}};
+    return {{"colours", colours},
+            {"colour-names", {proseList(names, "or") + "."}},
+            {"sliders", sliders}};
 }
 
 std::map<std::string, Lines> manualBlocks() {
