@@ -227,3 +227,6 @@ inline constexpr int32_t kNarrowestFlame = 120;
 inline constexpr int32_t kWidestFlame = 220;
 // The flame's width in cells at a position of the width slider.
 int32_t FlameWidthCells(int32_t Position);
+
+// Says on stderr what a restore found amiss in the settings file, one line each.
+void WarnRestoreNotes(const TIniPropStorage& Store);

@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"DesignValues", head + "TrackBarFlameWidth_Position=100\n"
                                                     "TrackBarFlameDecay_Position=2\n"},
                     ReadCase{"NotNumbers", head + "MenuMute_Checked=yes\nMenuRed_Checked=2\n"
-                                                  "TrackBarFlameWidth_Position=wide\n"}),
+                                                  "TrackBarFlameWidth_Position=wide\n"
+                                                  "TrackBarSoundVolume_Position=0x40\n"
+                                                  "TrackBarBurningRate_Position=99999999999\n"}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(FireSettings, FirstRunSettingsAreTheDefaults) {
