@@ -89,6 +89,8 @@ public:
     // Draws the fire into the window the command line names instead of showing the main window;
     // false when it cannot, with the reason in Error unless it was already said.
     bool ShowInHostWindow(QString& Error);
+    // Whether the surface, shown, can draw the fire at all; false said once on stderr.
+    bool SurfaceCanDraw();
 
     // At most Fps frames per second; 0 draws as many as the machine can. Until this is called the
     // window draws as many as its screen shows.
