@@ -62,6 +62,7 @@ TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
         settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
         std::string(FormSettingsSection), SessionProperties());
     IniPropStorage->Restore();
+    WarnRestoreNotes(*IniPropStorage);
     ApplyCommandLine();
 }
 

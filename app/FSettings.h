@@ -89,6 +89,8 @@ public:
     // Draws the fire into the window the command line names instead of showing the main window;
     // false when it cannot, with the reason in Error unless it was already said.
     bool ShowInHostWindow(QString& Error);
+    // Whether the surface, shown, can draw the fire at all; false said once on stderr.
+    bool SurfaceCanDraw();
 
     // At most Fps frames per second; 0 draws as many as the machine can. Until this is called the
     // window draws as many as its screen shows.
@@ -227,3 +229,6 @@ inline constexpr int32_t kNarrowestFlame = 120;
 inline constexpr int32_t kWidestFlame = 220;
 // The flame's width in cells at a position of the width slider.
 int32_t FlameWidthCells(int32_t Position);
+
+// Says on stderr what a restore found amiss in the settings file, one line each.
+void WarnRestoreNotes(const TIniPropStorage& Store);

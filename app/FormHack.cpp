@@ -83,16 +83,13 @@ bool TFormSettings::ShowInHostWindow(QString& Error) {
         OpenGLControl->lower();
     }
     // The X server may still refuse the surface a place in the window (a visual it cannot hold),
-    // the fire drawn with OpenGL needs a context on it, and one drawn by the processor pixels it
-    // can paint (not 8-bit colour): any of these would leave the window as it was.
+    // or the surface may be unable to draw: either would leave the window as it was.
     if (!TX11HostWindow::IsChildOf(static_cast<uint32_t>(OpenGLControl->winId()), window)) {
         Error = QStringLiteral("the X server would not put a drawing surface into window 0x%1")
                     .arg(window, 0, 16);
         return false;
     }
-    // The surface has said why on its own.
-    if (OpenGLControl->DrawsWithCpu() ? !OpenGLControl->CanPresent()
-                                      : !OpenGLControl->MakeCurrent()) {
+    if (!SurfaceCanDraw()) {
         return false;
     }
     FormShow(this);

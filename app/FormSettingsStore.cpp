@@ -30,6 +30,13 @@ template <typename T> T* StoredControl(const QObject& Form, const TSessionProper
 
 } // namespace
 
+// A stored text that is no number, replaced by its default, is said once per value.
+void WarnRestoreNotes(const TIniPropStorage& Store) {
+    for (const std::string& Note : Store.RestoreNotes()) {
+        qCWarning(CindrovaLog, "%s", Note.c_str());
+    }
+}
+
 // One per row of FormSettingsSessionProperties, in its order, each bound to the control the row
 // names. The controls are looked up only when the store reads or assigns them, after they have
 // been built.
@@ -44,14 +51,16 @@ std::vector<TStoredProperty> TFormSettings::SessionProperties() {
                               },
                               [this, Property](int32_t Value) {
                                   StoredControl<QAction>(*this, Property)->setChecked(Value != 0);
-                              }});
+                              },
+                              SettingRow(Property.Component).Default});
         } else if (Property.Property == "Position") {
             result.push_back(
                 {Property.key(),
                  [this, Property] { return StoredControl<QSlider>(*this, Property)->value(); },
                  [this, Property](int32_t Value) {
                      StoredControl<QSlider>(*this, Property)->setValue(Value);
-                 }});
+                 },
+                 SettingRow(Property.Component).Default});
         } else {
             qFatal("The stored property %s is of no kind the window knows", Property.key().c_str());
         }
@@ -68,6 +77,7 @@ void TFormSettings::RestoreFireSettings() {
                               (this->*TrackBarChange(Row))(nullptr);
                           }));
     store.Restore();
+    WarnRestoreNotes(store);
 }
 
 // Quit, the close control and the system's Quit all come through here. A store whose file could

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 // The fire fades with its strength, squared so that its loudness falls evenly to the ear.
 void TFormSettings::UpdateSoundVolume() {
@@ -55,7 +56,13 @@ void TFormSettings::OpenSound() {
     SeekSound(FSound, static_cast<float>(std::fmod(played.count(), loopSeconds)));
     GainSound(FSound, FSoundGain);
     PlaySound(FSound);
-    FStream.Start(std::random_device{}(), FSoundGain, BurningShare());
+    if (!FStream.Start(std::random_device{}(), FSoundGain, BurningShare())) {
+        static bool said = false;
+        if (!std::exchange(said, true)) {
+            qCWarning(CindrovaLog, "no thread could be made for the live fire's sound: only the "
+                                   "crackle loop plays");
+        }
+    }
     if (FSoundGain <= 0.0f) {
         FSilenceTimer.start();
     }

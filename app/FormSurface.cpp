@@ -36,6 +36,14 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
     OpenGLControl->OnDblClick = [this](QObject* Sender) { OnFullScreenClick(Sender); };
 }
 
+// The fire drawn with OpenGL needs a context on the surface, and one drawn by the processor pixels
+// it can paint (not 8-bit colour): without them the surface would stay as it is, frame after frame.
+// The surface says why on its own. Asked once the surface has its native window.
+bool TFormSettings::SurfaceCanDraw() {
+    return OpenGLControl->DrawsWithCpu() ? OpenGLControl->CanPresent()
+                                         : OpenGLControl->MakeCurrent();
+}
+
 // The container owns the surface's window: deleting it takes the window and its context along.
 void TFormSettings::ReleaseGLContext() {
     if (FOpenGLContainer != nullptr) {

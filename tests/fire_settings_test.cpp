@@ -166,7 +166,9 @@ std::vector<ReadCase> readCases() {
     cases.push_back({"DesignValues", head + "TrackBarFlameWidth_Position=100\n"
                                             "TrackBarFlameDecay_Position=2\n"});
     cases.push_back({"NotNumbers", head + "MenuMute_Checked=yes\nMenuRed_Checked=2\n"
-                                          "TrackBarFlameWidth_Position=wide\n"});
+                                          "TrackBarFlameWidth_Position=wide\n"
+                                          "TrackBarSoundVolume_Position=0x40\n"
+                                          "TrackBarBurningRate_Position=99999999999\n"});
     return cases;
 }
 

@@ -93,10 +93,11 @@ private slots:
             << head + "TrackBarBurningRate_Position=-3\nTrackBarFlameDecay_Position=9\n"
                       "TrackBarFlameWidth_Position=20\nTrackBarSoundVolume_Position=0\n"
             << "010" << QList<int>{1, 5, 50, 1} << false << 120 << 3 << 0.01f;
-        QTest::newRow("not numbers: 0, then clamped")
+        QTest::newRow("not numbers: the defaults; a long number clamped")
             << head + "MenuRed_Checked=yes\nTrackBarFlameDecay_Position=3.5\n"
-                      "TrackBarFlameWidth_Position=wide\nTrackBarSoundVolume_Position=\n"
-            << "000" << QList<int>{5, 1, 50, 1} << false << 120 << -1 << 0.01f;
+                      "TrackBarFlameWidth_Position=wide\nTrackBarSoundVolume_Position=0x40\n"
+                      "TrackBarBurningRate_Position=99999999999\n"
+            << "010" << QList<int>{10, 2, 100, 100} << false << kCreatedWidth << 3 << 1.0f;
         QTest::newRow("other section only")
             << "[TApplication.FormOther]\nTrackBarFlameWidth_Position=75\n"
             << "010" << QList<int>{5, 2, 100, 100} << false << kCreatedWidth << 3 << 1.0f;
