@@ -79,7 +79,7 @@ public:
         std::vector<TStoredProperty> result(FireSettingCount);
         for (const TSettingRow& row : FireSettingRows) {
             result[size_t(row.Stored)] = {key(row), [this, &row] { return m_value[key(row)]; },
-                                          [this, &row](int32_t v) { take(row, v); }};
+                                          [this, &row](int32_t v) { take(row, v); }, row.Default};
         }
         return result;
     }
