@@ -24,7 +24,7 @@ cleanup() {
         local wm_children
         wm_children=$(pgrep -P "$wm_pid")
         kill "$wm_pid" $wm_children 2>/dev/null
-        rm -f "$wmlog"
+        rm -f "$wmlog" "$wmready"
     fi
     kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
@@ -44,9 +44,13 @@ export DISPLAY=":$number"
 
 # The window manager runs under a keeper that starts it again should it ever die, so that a test
 # never goes on with unmanaged windows; what it printed before dying goes to stderr.
+# openbox claims the screen (and names itself on the root window) before it has finished starting:
+# a window mapped in between can have its map request read off the connection then and left
+# unanswered until some later event wakes openbox (seen: a first dialog never shown for 40 s). Its
+# --startup command runs once it manages windows, so the command waits for that.
 keep_wm() {
     for _ in 1 2 3 4 5; do
-        openbox --sm-disable >"$wmlog" 2>&1
+        openbox --sm-disable --startup "touch $wmready" >"$wmlog" 2>&1
         echo "with-display: the window manager on $DISPLAY stopped; starting it again:" >&2
         cat "$wmlog" >&2
         sleep 0.2
@@ -54,18 +58,17 @@ keep_wm() {
 }
 if [[ ${NO_WM:-0} != 1 ]]; then
     wmlog=$(mktemp)
+    wmready=$(mktemp -u)
     keep_wm &
     wm_pid=$!
-    # It is ready once it has claimed the screen's manager selection.
-    ready=0
-    for _ in $(seq 300); do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            ready=1
-            break
-        fi
-        sleep 0.1
+    for _ in $(seq 600); do
+        [[ -e $wmready ]] && break
+        sleep 0.05
     done
-    [[ $ready == 1 ]] || echo "with-display: the window manager did not start on $DISPLAY" >&2
+    if [[ ! -e $wmready ]]; then
+        echo "with-display: openbox did not finish starting on $DISPLAY within 30 s" >&2
+        exit 1
+    fi
 fi
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
