@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs a command on a private X server (Xvfb) with a window manager (openbox), both stopped
-# again when the command ends, whatever its outcome. Mesa's llvmpipe gives it real OpenGL.
+# Runs a command on a private X server (Xvfb) with a window manager (openbox) and a private session
+# bus, all stopped again when the command ends, whatever its outcome. Mesa's llvmpipe gives it real
+# OpenGL.
 # Usage: tools/with-display.sh COMMAND [ARGS...]
 #   SCREEN_SIZE=WxH overrides 1280x800; NO_WM=1 leaves out the window manager.
 set -uo pipefail
@@ -72,6 +73,10 @@ if [[ ${NO_WM:-0} != 1 ]]; then
 fi
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
-"$@"
+# The command has a session bus of its own, as a desktop session has, which ends with it. Without
+# one, what asks for the bus (Qt's accessibility bridge, GTK) would have libdbus launch one through
+# dbus-launch wherever dbus-x11 is installed: an unmapped window of its own on the display and
+# a daemon that outlives the test. Tests that need another bus name their own.
+dbus-run-session -- "$@"
 status=$?
 exit $status

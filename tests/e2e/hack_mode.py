@@ -153,12 +153,34 @@ def root_children():
     return {line.split()[0] for line in tree.splitlines() if line.strip().startswith("0x")}
 
 
-def hidden_top_level_windows(before):
-    """The windows put on the root window since `before` was taken that are unmapped: whoever
-    made them (the program, or the toolkit on its behalf with no process id on them), nothing of a
-    fire drawn into another window needs them."""
+# The bits of a resource id that a client chooses; the rest name the client's connection. Xvfb's
+# with its default 256 clients, as tools/with-display.sh starts it.
+RESOURCE_ID_MASK = 0x1FFFFF
+
+
+def connection_of(window_id):
+    return window_id & ~RESOURCE_ID_MASK
+
+
+def program_connection(pid):
+    """The X connection of the program's windows (they carry its process id), or None."""
+    found = run("xdotool", "search", "--pid", str(pid), check=False).split()
+    return connection_of(int(found[0])) if found else None
+
+
+def hidden_top_level_windows(before, pid):
+    """The windows the program's X connection put on the root window since `before` was taken
+    that are unmapped: whether the program made them or the toolkit on its behalf (with no
+    process id on them), nothing of a fire drawn into another window needs them. Other clients'
+    windows (dbus-launch's, started by libdbus where no session bus is named) are not the
+    program's."""
+    connection = program_connection(pid)
+    if connection is None:
+        return ["no window of the program's found"]
     hidden = []
     for window in sorted(root_children() - before):
+        if connection_of(int(window, 16)) != connection:
+            continue
         state = run("xwininfo", "-id", window, check=False)
         if "IsUnMapped" in state:
             size = [line.split()[-1] for line in state.splitlines()
@@ -223,7 +245,7 @@ try:
     checks.check("the fire fills the host window to its corners", blue < 0.2, f"blue {blue:.3f}")
     checks.check("the fire keeps to the host window (no window of its own)",
                  top_level_windows() == "", top_level_windows())
-    hidden = hidden_top_level_windows(before)
+    hidden = hidden_top_level_windows(before, hack.proc.pid)
     checks.check("no hidden top-level window of its own", hidden == [], hidden)
 
     host.resize(700, 500)
@@ -271,7 +293,7 @@ for renderer in ("gl", "cpu"):
         low, high, _, _ = picture(host, f"renderer-{renderer}.png")
         checks.check(f"--renderer {renderer}: the fire burns in the host window",
                      low[0] > 0.25 and low[0] > high[0] + 0.1, f"lower {low}, upper {high}")
-        hidden = hidden_top_level_windows(before)
+        hidden = hidden_top_level_windows(before, drawn.proc.pid)
         checks.check(f"--renderer {renderer}: no hidden top-level window of its own", hidden == [],
                      hidden)
         _, status = drawn.stop(signal.SIGTERM)
@@ -358,7 +380,7 @@ try:
                  f"lower {low}, upper {high}")
     checks.check("--root: other windows stay above it", above[2] > 0.9 and above[0] < 0.1,
                  f"the other window's mean {above}")
-    hidden = hidden_top_level_windows(before)
+    hidden = hidden_top_level_windows(before, root.proc.pid)
     checks.check("--root: no hidden top-level window of its own", hidden == [], hidden)
     seconds, status = root.stop(signal.SIGTERM)
     errors = x_errors(root.proc.stderr.read())
