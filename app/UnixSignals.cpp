@@ -5,6 +5,7 @@
 #include "Log.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -36,7 +37,31 @@ void WriteSignal(int Signal) {
     errno = saved;
 }
 
+// The signal's default action, taken at once: the program ends as killed by it.
+void EndAtOnce(int Signal) {
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(Signal, &action, nullptr);
+    raise(Signal);
+}
+
+// Handler takes over every signal of kSignals that the program was not started with ignored.
+void Catch(void (*Handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = Handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        Caught[i] = !KeptIgnored(kSignals[i]) && sigaction(kSignals[i], &action, nullptr) == 0;
+    }
+}
+
 } // namespace
+
+void EndOnSignalsDuringStartUp() {
+    Catch(EndAtOnce);
+}
 
 TUnixSignals::TUnixSignals(QObject* Parent) : QObject(Parent) {
     if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -48,13 +73,8 @@ TUnixSignals::TUnixSignals(QObject* Parent) : QObject(Parent) {
     }
     m_notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TUnixSignals::ReadPipe);
-    struct sigaction action = {};
-    action.sa_handler = WriteSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-        Caught[i] = !KeptIgnored(kSignals[i]) && sigaction(kSignals[i], &action, nullptr) == 0;
-    }
+    // Only a running loop reads the pipe: what comes before goes by EndOnSignalsDuringStartUp.
+    QTimer::singleShot(0, this, [] { Catch(WriteSignal); });
 }
 
 TUnixSignals::~TUnixSignals() {

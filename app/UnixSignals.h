@@ -6,10 +6,16 @@
 
 class QSocketNotifier;
 
-// Hands SIGTERM, SIGINT and SIGHUP to the event loop; SIGINT or SIGHUP that the program was
-// started with ignored stay ignored. A signal handler may do next to nothing, so it only
-// writes the signal's number into a pipe; a socket notifier reads it there and emits Received
-// from the event loop, where anything may be done. One instance at a time.
+// Until the event loop runs, SIGTERM, SIGINT and SIGHUP end the program at once, as they do by
+// default: start-up may wait on other processes (the display, the session bus), with no loop to
+// hear a signal, and there is nothing yet that a close would save. SIGINT or SIGHUP that the
+// program was started with ignored stay ignored. Called first thing in main.
+void EndOnSignalsDuringStartUp();
+
+// Hands SIGTERM, SIGINT and SIGHUP to the event loop, from its first round on; SIGINT or SIGHUP
+// that the program was started with ignored stay ignored. A signal handler may do next to
+// nothing, so it only writes the signal's number into a pipe; a socket notifier reads it there
+// and emits Received from the event loop, where anything may be done. One instance at a time.
 class TUnixSignals final : public QObject {
     Q_OBJECT
 
