@@ -109,7 +109,27 @@ bool BusKeepsSilent(int& Argc, char** Argv) {
     return ready <= 0;
 }
 
+QtMessageHandler OtherMessages = nullptr;
+bool ThreadNotMade = false;
+
+// Qt's one word that its D-Bus thread was not made; anything else passes on.
+void WatchForThreadError(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+    if (Text.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
+        ThreadNotMade = true;
+    } else if (OtherMessages != nullptr) {
+        OtherMessages(Type, Context, Text);
+    }
+}
+
 } // namespace
+
+bool SessionBusThreadRuns() {
+    OtherMessages = qInstallMessageHandler(WatchForThreadError);
+    // Asks for a connection of a name nobody uses: that makes Qt's D-Bus thread and nothing else.
+    QDBusConnection::disconnectFromBus(QStringLiteral("cindrova-none"));
+    qInstallMessageHandler(OtherMessages);
+    return !ThreadNotMade;
+}
 
 void SettleSessionBus(int& Argc, char** Argv) {
     const char* named = std::getenv(kAddressVariable);

@@ -9,3 +9,9 @@
 // use is asked, by a process of its own, to answer within a few seconds; one that does not, or none
 // named, is replaced by an address that fails at once (with one line when a named one was silent).
 void SettleSessionBus(int& Argc, char** Argv);
+
+// Qt talks to the bus from a thread of its own, made when first asked for; where that thread could
+// not be made (too little memory for its stack) every later call on the bus, the accessibility
+// bridge's among them, would wait for it for ever. Whether it runs: asked once QApplication exists,
+// before anything else could touch the bus.
+bool SessionBusThreadRuns();

@@ -55,6 +55,11 @@ int main(int argc, char* argv[]) {
     DisplayCheck::Begin(program);
     QApplication Application(argc, argv);
     DisplayCheck::End();
+    if (!SessionBusThreadRuns()) {
+        std::fprintf(stderr, "%s: cannot start: a thread could not be made (too little memory)\n",
+                     qPrintable(program));
+        return 1;
+    }
     QApplication::setApplicationName(QString::fromLatin1(AppName));
     QApplication::setApplicationVersion(QString::fromLatin1(AppVersion));
     TUnixSignals unixSignals;

@@ -2,8 +2,8 @@
 """End-to-end: the program and the session bus. A bus that takes the connection and never answers
 (a stopped dbus-daemon, or a socket listened on and never read) costs the window, and the fire drawn
 on the root window, a few seconds and one line, and SIGTERM ends either as ever; a SIGTERM while
-the program still waits on such a bus ends it at once, saving nothing. With no bus named it
-launches none (libdbus would, through dbus-launch, where dbus-x11 is installed), neither for its
+the program still waits on such a bus ends it at once, saving nothing; with too little memory
+for Qt's D-Bus thread it does not hang either. With no bus named it launches none (libdbus would, through dbus-launch, where dbus-x11 is installed), neither for its
 window nor as a screen saver's hack.
 Usage: session_bus.py CINDROVA [--sanitized]"""
 
@@ -142,6 +142,20 @@ with stopped_daemon() as address:
                  waiting and seconds is not None and seconds < PROMPT,
                  f"waiting {waiting}, status {status}, {seconds} s")
     checks.check("and no settings file is written", not saved(proc))
+
+# With too little memory for Qt's D-Bus thread (here under 100 MB of address space) every call on
+# the bus would wait for it for ever: the program must end by itself, or at SIGTERM, never hang.
+# A sanitizer build cannot run under such a limit at all.
+if "--sanitized" not in sys.argv[2:]:
+    home = tempfile.mkdtemp(dir=tmp)
+    env = dict(os.environ, HOME=home, ALSOFT_DRIVERS="null", XDG_RUNTIME_DIR=runtime_dir)
+    limited = subprocess.Popen(["sh", "-c", 'ulimit -v 100000 && exec "$0"', exe], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    ended_alone = wait_for(lambda: limited.poll() is not None, 5)
+    seconds, status = (0.0, limited.returncode) if ended_alone else end(limited)
+    checks.check(f"100 MB of address space: it ends by itself or at SIGTERM within {PROMPT} s",
+                 status is not None and seconds < PROMPT,
+                 f"status {status}, {seconds} s: {limited.stderr.read().strip()!r}")
 
 # No bus named: nothing is launched, and nothing is said.
 for mode, args in [("--root", ROOT), ("window", [])]:
