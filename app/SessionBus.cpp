@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +70,7 @@ bool BusKeepsSilent(int& Argc, char** Argv) {
     if (pipe2(ends, O_CLOEXEC) != 0) {
         return false;
     }
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         close(ends[0]);
@@ -76,6 +78,11 @@ bool BusKeepsSilent(int& Argc, char** Argv) {
         return false;
     }
     if (pid == 0) {
+        // A child stuck on the bus must not outlive a program ended meanwhile by a signal.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(1);
+        }
         // The write end closes when the child ends: that is all the parent waits for.
         close(ends[0]);
         const int null = open("/dev/null", O_WRONLY);

@@ -113,6 +113,18 @@ def bus_processes():
     return found
 
 
+def copies_of_program():
+    """The processes running the program's executable (the program or a child it forked)."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            if os.path.samefile(f"/proc/{pid}/exe", exe):
+                found.append(int(pid))
+        except OSError:
+            continue
+    return found
+
+
 ROOT = ["--root"]
 for bus_name, bus in [("a stopped bus", stopped_daemon), ("a socket never read", deaf_socket)]:
     for mode, args in [("window", []), ("--root", ROOT)]:
@@ -142,6 +154,8 @@ with stopped_daemon() as address:
                  waiting and seconds is not None and seconds < PROMPT,
                  f"waiting {waiting}, status {status}, {seconds} s")
     checks.check("and no settings file is written", not saved(proc))
+    checks.check("and nothing of it stays behind", wait_for(lambda: copies_of_program() == [], 5),
+                 copies_of_program())
 
 # With too little memory for Qt's D-Bus thread (here under 100 MB of address space) every call on
 # the bus would wait for it for ever: the program must end by itself, or at SIGTERM, never hang.
