@@ -113,13 +113,16 @@ def bus_processes():
     return found
 
 
-def copies_of_program():
-    """The processes running the program's executable (the program or a child it forked)."""
+def left_of(proc):
+    """The processes of the program's run, or of children it forked: they run its executable
+    with the HOME the run was given."""
     found = []
+    home = b"HOME=" + proc.home.encode()
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
-            if os.path.samefile(f"/proc/{pid}/exe", exe):
-                found.append(int(pid))
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if home in f.read().split(b"\0") and os.path.samefile(f"/proc/{pid}/exe", exe):
+                    found.append(int(pid))
         except OSError:
             continue
     return found
@@ -154,8 +157,8 @@ with stopped_daemon() as address:
                  waiting and seconds is not None and seconds < PROMPT,
                  f"waiting {waiting}, status {status}, {seconds} s")
     checks.check("and no settings file is written", not saved(proc))
-    checks.check("and nothing of it stays behind", wait_for(lambda: copies_of_program() == [], 5),
-                 copies_of_program())
+    checks.check("and nothing of it stays behind", wait_for(lambda: left_of(proc) == [], 5),
+                 left_of(proc))
 
 # With too little memory for Qt's D-Bus thread (here under 100 MB of address space) every call on
 # the bus would wait for it for ever: the program must end by itself, or at SIGTERM, never hang.
