@@ -5,6 +5,7 @@
 #include "Log.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -30,9 +31,13 @@ bool KeptIgnored(int Signal) {
     return Signal != SIGTERM && sigaction(Signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
 }
 
+// The kernel raises SIGPIPE for a failed write as if the writer had sent it to itself.
+bool RaisedByAWrite(int Signal, const siginfo_t* Info) {
+    return Signal == SIGPIPE && (Info->si_code != SI_USER || Info->si_pid == getpid());
+}
+
 void WriteSignal(int Signal, siginfo_t* Info, void*) {
-    // The kernel raises SIGPIPE for a failed write as if the writer had sent it to itself.
-    if (Signal == SIGPIPE && (Info->si_code != SI_USER || Info->si_pid == getpid())) {
+    if (RaisedByAWrite(Signal, Info)) {
         return;
     }
     const int saved = errno;
@@ -42,7 +47,34 @@ void WriteSignal(int Signal, siginfo_t* Info, void*) {
     errno = saved;
 }
 
+// The signal's default action, taken at once: the program ends as killed by it.
+void EndAtOnce(int Signal, siginfo_t* Info, void*) {
+    if (RaisedByAWrite(Signal, Info)) {
+        return;
+    }
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(Signal, &action, nullptr);
+    raise(Signal);
+}
+
+// Handler takes over every signal of kSignals that the program was not started with ignored.
+void Catch(void (*Handler)(int, siginfo_t*, void*)) {
+    struct sigaction action = {};
+    action.sa_sigaction = Handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        Caught[i] = !KeptIgnored(kSignals[i]) && sigaction(kSignals[i], &action, nullptr) == 0;
+    }
+}
+
 } // namespace
+
+void EndOnSignalsDuringStartUp() {
+    Catch(EndAtOnce);
+}
 
 TUnixSignals::TUnixSignals(QObject* Parent) : QObject(Parent) {
     if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -54,13 +86,8 @@ TUnixSignals::TUnixSignals(QObject* Parent) : QObject(Parent) {
     }
     m_notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TUnixSignals::ReadPipe);
-    struct sigaction action = {};
-    action.sa_sigaction = WriteSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_SIGINFO;
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-        Caught[i] = !KeptIgnored(kSignals[i]) && sigaction(kSignals[i], &action, nullptr) == 0;
-    }
+    // Only a running loop reads the pipe: what comes before goes by EndOnSignalsDuringStartUp.
+    QTimer::singleShot(0, this, [] { Catch(WriteSignal); });
 }
 
 TUnixSignals::~TUnixSignals() {

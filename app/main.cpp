@@ -6,6 +6,7 @@
 #include "FSettings.h"
 #include "Log.h"
 #include "RendererChoice.h"
+#include "SessionBus.h"
 #include "UnixSignals.h"
 #include "Version.h"
 #include "X11Connection.h"
@@ -31,6 +32,11 @@ int main(int argc, char* argv[]) {
         return done->Status;
     }
     const TCommandLine& options = std::get<TCommandLine>(parsed);
+    EndOnSignalsDuringStartUp();
+    SettleSessionBus(argc, argv);
+    // The menu bar is the window's own, as its layout and full screen expect; a global menu
+    // would also cost a call on the session bus on the way to the first frame.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
 
     // The fire is drawn with the fixed-function pipeline, which only a compatibility profile has;
     // one quad with nothing in front of it needs no depth buffer.
@@ -49,6 +55,11 @@ int main(int argc, char* argv[]) {
     DisplayCheck::Begin(program);
     QApplication Application(argc, argv);
     DisplayCheck::End();
+    if (!SessionBusThreadRuns()) {
+        std::fprintf(stderr, "%s: cannot start: a thread could not be made (too little memory)\n",
+                     qPrintable(program));
+        return 1;
+    }
     QApplication::setApplicationName(QString::fromLatin1(AppName));
     QApplication::setApplicationVersion(QString::fromLatin1(AppVersion));
     TUnixSignals unixSignals;

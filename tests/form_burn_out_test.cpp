@@ -5,6 +5,7 @@
 #include "FormSettingsProbe.h"
 #include "GLDriverPin.h"
 #include "TestHome.h"
+#include "WindowWait.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -39,8 +40,10 @@ private slots:
         m_form = std::make_unique<TFormSettings>();
         FormSettingsProbe::burnOutClock(*m_form) = [this] { return m_now; };
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        QTRY_VERIFY(FormSettingsProbe::gain(*m_form) > 0.0f);
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), kWindowWaitMs));
+        // The sound opens with the first frame, which a busy machine may draw seconds later.
+        QTRY_VERIFY2_WITH_TIMEOUT(FormSettingsProbe::gain(*m_form) > 0.0f,
+                                  "no first frame, so no sound opened", kWindowWaitMs);
         m_userGain = FormSettingsProbe::gain(*m_form);
     }
 

@@ -250,7 +250,8 @@ private slots:
             QCOMPARE(FormSettingsProbe::control<QGroupBox>(*m_form, panel)->isVisible(),
                      shown == panel);
         }
-        QTRY_COMPARE(surface->height(), shown.isEmpty() ? fullHeight : fullHeight - 58);
+        QTRY_COMPARE_WITH_TIMEOUT(surface->height(), shown.isEmpty() ? fullHeight : fullHeight - 58,
+                                  kWindowWaitMs);
         if (!shown.isEmpty()) {
             const QRect panel =
                 FormSettingsProbe::control<QGroupBox>(*m_form, qPrintable(shown))->geometry();
@@ -369,32 +370,34 @@ private slots:
         if (otherProgram) {
             message.start(QStringLiteral("xmessage"), {QStringLiteral("elsewhere")});
             QVERIFY(message.waitForStarted());
-            QTRY_VERIFY(xdotool({"search", "--sync", "--limit", "1", "--name", "xmessage"}));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                xdotool({"search", "--sync", "--limit", "1", "--name", "xmessage"}), kWindowWaitMs);
             QVERIFY(xdotool({"search", "--limit", "1", "--name", "xmessage", "windowactivate"}));
-            QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::applicationState(), Qt::ApplicationInactive,
+                                      kWindowWaitMs);
         } else {
             other.setWindowTitle(QStringLiteral("other"));
             other.resize(200, 100);
             other.show();
             other.activateWindow();
-            QTRY_VERIFY(other.isActiveWindow());
+            QTRY_VERIFY_WITH_TIMEOUT(other.isActiveWindow(), kWindowWaitMs);
         }
-        QTRY_VERIFY(!m_form->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isActiveWindow(), kWindowWaitMs);
         QCOMPARE(FormSettingsProbe::gain(*m_form), 0.0f);
         QCOMPARE(FormSettingsProbe::control<QSlider>(*m_form, "TrackBarSoundVolume")->value(), 40);
 
         m_form->activateWindow();
         QVERIFY(xdotool({"windowactivate", QString::number(m_form->winId())}));
-        QTRY_VERIFY(m_form->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowWaitMs);
         QCOMPARE(FormSettingsProbe::gain(*m_form), 0.4f);
 
         // Coming back leaves a muted crackle silent.
         action("MenuMute")->trigger();
         other.show();
         other.activateWindow();
-        QTRY_VERIFY(!m_form->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isActiveWindow(), kWindowWaitMs);
         m_form->activateWindow();
-        QTRY_VERIFY(m_form->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowWaitMs);
         QCOMPARE(FormSettingsProbe::gain(*m_form), 0.0f);
         message.kill();
         message.waitForFinished();
@@ -419,13 +422,12 @@ private slots:
             // The fire burns on behind the box: frames come, however slowly a busy machine
             // draws them.
             const int before = m_paints;
-            QTest::qWait(500);
             [[maybe_unused]] const bool burning =
                 QTest::qWaitFor([&] { return m_paints - before >= 3; }, kWindowWaitMs);
             seen = {AboutBox->isVisible(), AboutBox->windowTitle(), AboutBox->LabelComments->text(),
                     m_paints - before, FormSettingsProbe::gain(*m_form)};
             closedByEnter = xdotool({"key", "Return"}) &&
-                            QTest::qWaitFor([] { return !AboutBox->isVisible(); }, 5000);
+                            QTest::qWaitFor([] { return !AboutBox->isVisible(); }, kWindowWaitMs);
             AboutBox->reject();
         });
         action("MenuAbout")->trigger();
@@ -445,7 +447,7 @@ private slots:
         }
         QVERIFY2(seen.paints >= 3, qPrintable(QString::number(seen.paints)));
         QCOMPARE(seen.gain, 0.0f);
-        QTRY_VERIFY(m_form->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowWaitMs);
         QCOMPARE(FormSettingsProbe::gain(*m_form), 1.0f);
     }
 
@@ -465,13 +467,13 @@ private slots:
             action("MenuWidth")->trigger();
             auto* slider = FormSettingsProbe::control<QSlider>(*m_form, "TrackBarFlameWidth");
             slider->setFocus();
-            QTRY_VERIFY(slider->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(slider->hasFocus(), kWindowWaitMs);
         }
         m_form->menuBar()->setVisible(menuBarShown);
         const QString surface = QString::number(FormSettingsProbe::surface(*m_form)->winId());
         QVERIFY(xdotool({"mousemove", "--window", surface, "40", "40"}));
         QVERIFY(xdotool({"key", "ctrl+q"}));
-        QTRY_VERIFY(!m_form->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isVisible(), kWindowWaitMs);
     }
 
 private:

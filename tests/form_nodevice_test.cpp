@@ -43,11 +43,11 @@ private slots:
         QWidget other;
         other.show();
         other.activateWindow();
-        QTRY_VERIFY(!form->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isActiveWindow(), kWindowWaitMs);
         form->activateWindow();
-        QTRY_VERIFY(form->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(form->isActiveWindow(), kWindowWaitMs);
         const int before = paints;
-        QTRY_VERIFY(paints >= before + 5);
+        QTRY_VERIFY_WITH_TIMEOUT(paints >= before + 5, kWindowWaitMs);
         form->close();
         form.reset();
     }

@@ -102,7 +102,7 @@ private slots:
         QVERIFY(m_form->windowState() & Qt::WindowMaximized);
         QVERIFY(m_form->menuBar() != nullptr);
         m_form->showNormal();
-        QTRY_COMPARE(m_form->size(), QSize(800, 633));
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->size(), QSize(800, 633), kWindowWaitMs);
     }
 
     void firstFrameIsBlackAndAdvancesNothing() {
@@ -202,7 +202,7 @@ private slots:
         // The surface takes the whole client area but its one-pixel border.
         const QRect client = m_form->centralWidget()->geometry();
         const QSize expected = client.size() - QSize(2, 2);
-        QTRY_COMPARE(surface()->size(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(surface()->size(), expected, kWindowWaitMs);
         fillPalette(Qt::white);
         const QImage picture = nextPresented();
         QCOMPARE(picture.size(), expected * surface()->devicePixelRatio());
@@ -225,7 +225,7 @@ private slots:
         start(renderer);
         normalWindow(QSize(500, 400));
         const QRect client = m_form->centralWidget()->geometry();
-        QTRY_COMPARE(surface()->size(), client.size() - QSize(2, 2));
+        QTRY_COMPARE_WITH_TIMEOUT(surface()->size(), client.size() - QSize(2, 2), kWindowWaitMs);
         constexpr int size = 256;
         QCOMPARE(FormSettingsProbe::textureSize(*m_form), QSize(size, size));
         std::vector<TGLBGRA> ramp(size * size);
@@ -369,7 +369,7 @@ private slots:
             dialog.exec();
             paintsInside = m_paints - before;
         });
-        QTRY_VERIFY(paintsInside >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(paintsInside >= 0, kWindowWaitMs);
         QVERIFY2(paintsInside >= 3, qPrintable(QString::number(paintsInside)));
     }
 
@@ -377,7 +377,7 @@ private slots:
     // carries the whole time it stood still.
     void minimizedWindowStandsStill() {
         m_form->showMinimized();
-        QTRY_VERIFY(!surface()->isExposed());
+        QTRY_VERIFY_WITH_TIMEOUT(!surface()->isExposed(), kWindowWaitMs);
         QTest::qWait(50);
         const int paints = m_paints;
         const uint64_t steps = flame().StepCount();
@@ -388,7 +388,7 @@ private slots:
 
         m_resumeAt = paints + 1;
         m_form->showNormal();
-        QTRY_VERIFY(m_paints > paints + 5);
+        QTRY_VERIFY_WITH_TIMEOUT(m_paints > paints + 5, kWindowWaitMs);
         QVERIFY2(m_resumeDifference >= 650, qPrintable(QString::number(m_resumeDifference)));
     }
 
@@ -424,7 +424,7 @@ private slots:
                 waits.push_back(FormSettingsProbe::idleTimer(*m_form).interval());
             });
         };
-        QTRY_VERIFY(waits.size() >= 60);
+        QTRY_VERIFY_WITH_TIMEOUT(waits.size() >= 60, kWindowWaitMs);
         m_watch = nullptr;
         QCOMPARE(std::count(waits.begin(), waits.end(), 0), qsizetype(waits.size()));
     }
@@ -443,10 +443,10 @@ private slots:
             std::this_thread::sleep_until(
                 std::chrono::steady_clock::time_point((now / period + 1) * period));
         });
-        QTRY_VERIFY(control->SwapPaces());
+        QTRY_VERIFY_WITH_TIMEOUT(control->SwapPaces(), kWindowWaitMs);
         std::vector<std::chrono::nanoseconds> waits;
         m_watch = [&] { waits.push_back(control->FrameWait()); };
-        QTRY_VERIFY(waits.size() >= 30);
+        QTRY_VERIFY_WITH_TIMEOUT(waits.size() >= 30, kWindowWaitMs);
         m_watch = nullptr;
         QVERIFY(std::all_of(waits.begin(), waits.end(),
                             [](std::chrono::nanoseconds Each) { return Each.count() == 0; }));
@@ -460,7 +460,7 @@ private slots:
         QVERIFY(xdotool({"mousemove", "--window", window, "50", "50"}));
         QVERIFY(xdotool({"click", "1"}));
         QVERIFY(xdotool({"key", "Escape"}));
-        QTRY_VERIFY(watcher.toForm >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.toForm >= 1, kWindowWaitMs);
         QCOMPARE(watcher.toSurface, 0);
         qApp->removeEventFilter(&watcher);
     }
@@ -501,7 +501,7 @@ private:
     // The picture after two more frames, so that a frame already under way does not count.
     QImage nextPresented() {
         const int target = m_paints + 2;
-        [&] { QTRY_VERIFY(m_paints >= target); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(m_paints >= target, kWindowWaitMs); }();
         return presented();
     }
 
@@ -541,7 +541,7 @@ private:
             m_form->resize(Size);
         }
         QCOMPARE(serverSize(), Size);
-        QTRY_COMPARE(m_form->size(), Size);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->size(), Size, kWindowWaitMs);
     }
 
     // The frames shown while the event loop runs for about Milliseconds, and how many seconds it

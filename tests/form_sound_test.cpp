@@ -383,10 +383,10 @@ private slots:
         other.resize(200, 100);
         other.show();
         other.activateWindow();
-        QTRY_VERIFY(!m_form->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isActiveWindow(), kWindowWaitMs);
         QTest::qWait(800);
         m_form->activateWindow();
-        QTRY_VERIFY(m_form->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowWaitMs);
         QTest::qWait(800);
         const std::vector<float> mono = stopAndCapture();
         const size_t onset = firstSound(mono);
@@ -576,7 +576,7 @@ private slots:
         QVERIFY(cameBack);
         QCOMPARE(back, 0.0f);
         // Closed, the main window is active again and so is the crackle.
-        QTRY_VERIFY(m_form->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowWaitMs);
         QTRY_COMPARE(FormSettingsProbe::gain(*m_form), 1.0f);
         delete AboutBox;
         AboutBox = nullptr;

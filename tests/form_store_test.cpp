@@ -283,10 +283,17 @@ private slots:
     }
 
 private:
-    void createForm() { m_form = std::make_unique<TFormSettings>(); }
+    void createForm() {
+        m_form = std::make_unique<TFormSettings>();
+        m_frames = 0;
+        FormSettingsProbe::watchFrames(*m_form, [this] { ++m_frames; });
+    }
+    // Shown means its first frame drawn, which also opens the sound: on a busy machine that can
+    // come well after the window is exposed.
     void showForm() {
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), kWindowWaitMs));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_frames > 0, "no first frame was drawn", kWindowWaitMs);
     }
 
     TFlame2D& flame() { return FormSettingsProbe::flame(*m_form); }
@@ -337,6 +344,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
     QString m_file;
     std::unique_ptr<TFormSettings> m_form;
+    int m_frames = 0;
 };
 
 QTEST_MAIN(FormStoreTest)

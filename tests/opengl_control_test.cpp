@@ -141,7 +141,7 @@ private slots:
     void viewportCoversTheSurface() {
         QFETCH(QSize, size);
         m_control->resize(size);
-        QTRY_COMPARE(m_control->size(), size);
+        QTRY_COMPARE_WITH_TIMEOUT(m_control->size(), size, kWindowWaitMs);
         std::array<GLint, 4> viewport{};
         m_control->OnPaint = [&](QObject*) { glGetIntegerv(GL_VIEWPORT, viewport.data()); };
         paintNow(*m_control);
@@ -156,7 +156,7 @@ private slots:
             m_control->Invalidate();
         };
         m_control->Invalidate();
-        QTRY_COMPARE(m_paints, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_paints, 1, kWindowWaitMs);
         QTest::qWait(300);
         QCOMPARE(m_paints, 1);
     }
@@ -165,15 +165,15 @@ private slots:
         std::vector<bool> exposure;
         m_control->OnExposeChange = [&](QObject*) { exposure.push_back(m_control->IsSeen()); };
         m_control->showMinimized();
-        QTRY_VERIFY(!m_control->isExposed());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_control->isExposed(), kWindowWaitMs);
         m_paints = 0;
         m_control->Invalidate();
         QTest::qWait(200);
         QCOMPARE(m_paints, 0);
 
         m_control->showNormal();
-        QTRY_VERIFY(m_control->isExposed());
-        QTRY_VERIFY(m_paints >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_control->isExposed(), kWindowWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_paints >= 1, kWindowWaitMs);
         QCOMPARE(exposure, (std::vector<bool>{false, true}));
     }
 
@@ -189,7 +189,7 @@ private slots:
         host.resize(300, 200);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(control, kWindowWaitMs));
-        QTRY_VERIFY(control->geometry().width() == 300);
+        QTRY_VERIFY_WITH_TIMEOUT(control->geometry().width() == 300, kWindowWaitMs);
 
         QPoint moved(-1, -1);
         QObject* mover = nullptr;
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(mover, control);
 
         QVERIFY(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
-        QTRY_COMPARE(doubleClicks, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(doubleClicks, 1, kWindowWaitMs);
     }
 
     void softwareRenderersAreRecognised_data() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs a command on a private X server (Xvfb) with a window manager (openbox), both stopped
-# again when the command ends, whatever its outcome. Mesa's llvmpipe gives it real OpenGL.
+# Runs a command on a private X server (Xvfb) with a window manager (openbox) and a private session
+# bus, all stopped again when the command ends, whatever its outcome. Mesa's llvmpipe gives it real
+# OpenGL.
 # Usage: tools/with-display.sh COMMAND [ARGS...]
 #   SCREEN_SIZE=WxH overrides 1280x800; NO_WM=1 leaves out the window manager.
 set -uo pipefail
@@ -24,7 +25,7 @@ cleanup() {
         local wm_children
         wm_children=$(pgrep -P "$wm_pid")
         kill "$wm_pid" $wm_children 2>/dev/null
-        rm -f "$wmlog"
+        rm -f "$wmlog" "$wmready"
     fi
     kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
@@ -44,9 +45,13 @@ export DISPLAY=":$number"
 
 # The window manager runs under a keeper that starts it again should it ever die, so that a test
 # never goes on with unmanaged windows; what it printed before dying goes to stderr.
+# openbox claims the screen (and names itself on the root window) before it has finished starting:
+# a window mapped in between can have its map request read off the connection then and left
+# unanswered until some later event wakes openbox (seen: a first dialog never shown for 40 s). Its
+# --startup command runs once it manages windows, so the command waits for that.
 keep_wm() {
     for _ in 1 2 3 4 5; do
-        openbox --sm-disable >"$wmlog" 2>&1
+        openbox --sm-disable --startup "touch $wmready" >"$wmlog" 2>&1
         echo "with-display: the window manager on $DISPLAY stopped; starting it again:" >&2
         cat "$wmlog" >&2
         sleep 0.2
@@ -54,21 +59,24 @@ keep_wm() {
 }
 if [[ ${NO_WM:-0} != 1 ]]; then
     wmlog=$(mktemp)
+    wmready=$(mktemp -u)
     keep_wm &
     wm_pid=$!
-    # It is ready once it has claimed the screen's manager selection.
-    ready=0
-    for _ in $(seq 300); do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            ready=1
-            break
-        fi
-        sleep 0.1
+    for _ in $(seq 600); do
+        [[ -e $wmready ]] && break
+        sleep 0.05
     done
-    [[ $ready == 1 ]] || echo "with-display: the window manager did not start on $DISPLAY" >&2
+    if [[ ! -e $wmready ]]; then
+        echo "with-display: openbox did not finish starting on $DISPLAY within 30 s" >&2
+        exit 1
+    fi
 fi
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
-"$@"
+# The command has a session bus of its own, as a desktop session has, which ends with it. Without
+# one, what asks for the bus (Qt's accessibility bridge, GTK) would have libdbus launch one through
+# dbus-launch wherever dbus-x11 is installed: an unmapped window of its own on the display and
+# a daemon that outlives the test. Tests that need another bus name their own.
+dbus-run-session -- "$@"
 status=$?
 exit $status

@@ -103,6 +103,24 @@ def picture(host, name):
     return low, high, blue, hue
 
 
+def lit(low, high):
+    """Whether the fire burns: its lower part bright, and brighter than its top."""
+    return low[0] > 0.25 and low[0] > high[0] + 0.1
+
+
+def burning_picture(host, name, filled=False, timeout=30):
+    """The host window's picture (as picture() gives it) once the fire burns in it, and if
+    `filled`, covers its corners too; or the last one taken when that has not come within timeout
+    seconds. A loaded machine may take seconds over a first frame or the one after a change."""
+    deadline = time.monotonic() + timeout
+    while True:
+        shot = picture(host, name)
+        low, high, blue, _ = shot
+        if (lit(low, high) and (not filled or blue < 0.2)) or time.monotonic() > deadline:
+            return shot
+        time.sleep(0.2)
+
+
 def mono(samples, channels):
     return [sum(samples[i:i + channels]) / channels
             for i in range(0, len(samples) - channels + 1, channels)]
@@ -153,12 +171,34 @@ def root_children():
     return {line.split()[0] for line in tree.splitlines() if line.strip().startswith("0x")}
 
 
-def hidden_top_level_windows(before):
-    """The windows put on the root window since `before` was taken that are unmapped: whoever
-    made them (the program, or the toolkit on its behalf with no process id on them), nothing of a
-    fire drawn into another window needs them."""
+# The bits of a resource id that a client chooses; the rest name the client's connection. Xvfb's
+# with its default 256 clients, as tools/with-display.sh starts it.
+RESOURCE_ID_MASK = 0x1FFFFF
+
+
+def connection_of(window_id):
+    return window_id & ~RESOURCE_ID_MASK
+
+
+def program_connection(pid):
+    """The X connection of the program's windows (they carry its process id), or None."""
+    found = run("xdotool", "search", "--pid", str(pid), check=False).split()
+    return connection_of(int(found[0])) if found else None
+
+
+def hidden_top_level_windows(before, pid):
+    """The windows the program's X connection put on the root window since `before` was taken
+    that are unmapped: whether the program made them or the toolkit on its behalf (with no
+    process id on them), nothing of a fire drawn into another window needs them. Other clients'
+    windows (dbus-launch's, started by libdbus where no session bus is named) are not the
+    program's."""
+    connection = program_connection(pid)
+    if connection is None:
+        return ["no window of the program's found"]
     hidden = []
     for window in sorted(root_children() - before):
+        if connection_of(int(window, 16)) != connection:
+            continue
         state = run("xwininfo", "-id", window, check=False)
         if "IsUnMapped" in state:
             size = [line.split()[-1] for line in state.splitlines()
@@ -216,19 +256,17 @@ host = Host(400, 300)
 before = root_children()
 hack = Hack("--window-id", str(host.id))
 try:
-    time.sleep(3.0)
-    low, high, blue, red_hue = picture(host, "hosted.png")
+    low, high, blue, red_hue = burning_picture(host, "hosted.png", filled=True)
     checks.check("the fire burns in the lower part of the host window",
                  low[0] > 0.25 and low[0] > high[0] + 0.1, f"lower {low}, upper {high}")
     checks.check("the fire fills the host window to its corners", blue < 0.2, f"blue {blue:.3f}")
     checks.check("the fire keeps to the host window (no window of its own)",
                  top_level_windows() == "", top_level_windows())
-    hidden = hidden_top_level_windows(before)
+    hidden = hidden_top_level_windows(before, hack.proc.pid)
     checks.check("no hidden top-level window of its own", hidden == [], hidden)
 
     host.resize(700, 500)
-    time.sleep(1.5)
-    low, high, blue, _ = picture(host, "resized.png")
+    low, high, blue, _ = burning_picture(host, "resized.png", filled=True)
     checks.check("after a resize the fire burns in the new lower part",
                  low[0] > 0.25 and low[0] > high[0] + 0.1, f"lower {low}, upper {high}")
     checks.check("after a resize the fire fills the new size", blue < 0.2, f"blue {blue:.3f}")
@@ -242,8 +280,7 @@ try:
         ticks = cpu_ticks(hack.proc.pid) - ticks
         checks.check(f"{hide}: it rests", ticks <= 4, f"{ticks} CPU ticks in 2 s")
         host.send(show)
-        time.sleep(1.5)
-        low, high, _, _ = picture(host, f"{show}.png")
+        low, high, _, _ = burning_picture(host, f"{show}.png")
         checks.check(f"{show}: the fire burns again", low[0] > 0.25 and low[0] > high[0] + 0.1,
                      f"lower {low}, upper {high}")
 
@@ -267,11 +304,10 @@ for renderer in ("gl", "cpu"):
     before = root_children()
     drawn = Hack("--window-id", hex(host.id), "--renderer", renderer)
     try:
-        time.sleep(3.0)
-        low, high, _, _ = picture(host, f"renderer-{renderer}.png")
+        low, high, _, _ = burning_picture(host, f"renderer-{renderer}.png")
         checks.check(f"--renderer {renderer}: the fire burns in the host window",
                      low[0] > 0.25 and low[0] > high[0] + 0.1, f"lower {low}, upper {high}")
-        hidden = hidden_top_level_windows(before)
+        hidden = hidden_top_level_windows(before, drawn.proc.pid)
         checks.check(f"--renderer {renderer}: no hidden top-level window of its own", hidden == [],
                      hidden)
         _, status = drawn.stop(signal.SIGTERM)
@@ -287,8 +323,7 @@ for renderer in ("gl", "cpu"):
 host = Host(400, 300)
 stored = Hack("--window-id", hex(host.id), stored=STORED)
 try:
-    time.sleep(3.0)
-    _, _, _, yellow_hue = picture(host, "stored.png")
+    _, _, _, yellow_hue = burning_picture(host, "stored.png")
     seconds, status = stored.stop(signal.SIGINT)
     checks.check(f"SIGINT ends it cleanly within {PROMPT} s",
                  status == 0 and seconds < PROMPT, f"status {status}, {seconds} s")
@@ -296,8 +331,7 @@ finally:
     stored.close()
 overridden = Hack("--window-id", hex(host.id), "--color", "red", "--sound", stored=STORED)
 try:
-    time.sleep(3.0)
-    _, _, _, override_hue = picture(host, "override.png")
+    _, _, _, override_hue = burning_picture(host, "override.png")
     checks.check("the stored yellow shows, and --color red overrides it",
                  override_hue < 0.42 and yellow_hue > override_hue + 0.15,
                  f"green/red stored {yellow_hue:.3f}, overridden {override_hue:.3f}")
@@ -329,7 +363,7 @@ finally:
 host = Host(300, 200)
 gone = Hack("--window-id", str(host.id))
 try:
-    time.sleep(2.0)
+    burning_picture(host, "before-gone.png")
     host.send("destroy")
     try:
         status = gone.proc.wait(10)
@@ -347,18 +381,28 @@ host = Host(400, 300)
 before = root_children()
 root = Hack("--root")
 try:
-    time.sleep(3.0)
     screen_w, screen_h = (int(v) for v in run("xdotool", "getdisplaygeometry").split())
     path = os.path.join(shots, "root.png")
-    screenshot(path)
-    low = region_mean(path, screen_w // 2, screen_h * 3 // 4, screen_w // 2, screen_h // 4 - 4)
-    high = region_mean(path, screen_w // 2, 0, screen_w // 2, screen_h // 6)
-    above = region_mean(path, HOST_X, HOST_Y, 400, 300)
-    checks.check("--root: the fire burns on the root window", low[0] > 0.25 and low[0] > high[0] + 0.1,
+
+    def root_picture():
+        """The lower quarter and the top sixth of the screen's right half, and the other window."""
+        screenshot(path)
+        return (region_mean(path, screen_w // 2, screen_h * 3 // 4, screen_w // 2,
+                            screen_h // 4 - 4),
+                region_mean(path, screen_w // 2, 0, screen_w // 2, screen_h // 6),
+                region_mean(path, HOST_X, HOST_Y, 400, 300))
+
+    # Read once the fire burns, however long a loaded machine takes over its first frames.
+    deadline = time.monotonic() + 30
+    low, high, above = root_picture()
+    while not lit(low, high) and time.monotonic() < deadline:
+        time.sleep(0.2)
+        low, high, above = root_picture()
+    checks.check("--root: the fire burns on the root window", lit(low, high),
                  f"lower {low}, upper {high}")
     checks.check("--root: other windows stay above it", above[2] > 0.9 and above[0] < 0.1,
                  f"the other window's mean {above}")
-    hidden = hidden_top_level_windows(before)
+    hidden = hidden_top_level_windows(before, root.proc.pid)
     checks.check("--root: no hidden top-level window of its own", hidden == [], hidden)
     seconds, status = root.stop(signal.SIGTERM)
     errors = x_errors(root.proc.stderr.read())

@@ -74,6 +74,19 @@ def fire_in_host(path):
     return low[0] > 0.25 and low[0] > high[0] + 0.1, f"lower {low}, upper {high}"
 
 
+def fire_shown(path, env=None, timeout=30):
+    """fire_in_host's answer for a screenshot taken once the fire burns in the host window, or
+    for the last one when it has not within timeout seconds: a loaded machine may take seconds
+    over the first frames."""
+    deadline = time.monotonic() + timeout
+    while True:
+        subprocess.run(["import", "-window", "root", path], env=env, check=True)
+        ok, detail = fire_in_host(path)
+        if ok or time.monotonic() > deadline:
+            return ok, detail
+        time.sleep(0.2)
+
+
 def managed_windows():
     """The windows the window manager manages (it lists its clients on the root window)."""
     return run("xprop", "-root", "_NET_CLIENT_LIST", check=False)
@@ -86,12 +99,9 @@ preview = subprocess.Popen([exe, "--root", "--window-id", hex(wid)],
                            env=env_for(XSCREENSAVER_WINDOW="0x1fffff01"),
                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
 try:
-    time.sleep(4.0)
+    ok, detail = fire_shown(os.path.join(shots, "preview.png"))
     checks.check("--root --window-id: it runs", preview.poll() is None,
                  f"status {preview.poll()}: {preview.stderr.read() if preview.poll() is not None else ''}")
-    path = os.path.join(shots, "preview.png")
-    screenshot(path)
-    ok, detail = fire_in_host(path)
     checks.check("--root --window-id: the fire burns in the window named by --window-id", ok, detail)
 finally:
     preview.kill()
@@ -104,11 +114,19 @@ before = managed_windows()
 on_root = subprocess.Popen([exe, "--window-id", hex(root_id)], env=env_for(),
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
-    time.sleep(4.0)
     screen_w, screen_h = (int(v) for v in run("xdotool", "getdisplaygeometry").split())
     path = os.path.join(shots, "root.png")
-    screenshot(path)
-    low = region_mean(path, screen_w // 4, screen_h * 3 // 4, screen_w // 2, screen_h // 4 - 4)
+
+    def root_lower():
+        screenshot(path)
+        return region_mean(path, screen_w // 4, screen_h * 3 // 4, screen_w // 2, screen_h // 4 - 4)
+
+    # Read once the fire burns, however long a loaded machine takes over its first frames.
+    deadline = time.monotonic() + 30
+    low = root_lower()
+    while low[0] <= 0.25 and time.monotonic() < deadline:
+        time.sleep(0.2)
+        low = root_lower()
     checks.check("--window-id <root>: the fire burns on the root window", low[0] > 0.25,
                  f"lower {low}")
     checks.check("--window-id <root>: no window for the window manager to frame",
@@ -129,11 +147,8 @@ def burns(name, args, env=None):
     proc = subprocess.Popen([exe, *args], env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True)
     try:
-        time.sleep(4.0)
+        ok, detail = fire_shown(os.path.join(shots, name.replace(" ", "-") + ".png"), env)
         running = proc.poll() is None
-        path = os.path.join(shots, name.replace(" ", "-") + ".png")
-        subprocess.run(["import", "-window", "root", path], env=env, check=True)
-        ok, detail = fire_in_host(path)
         checks.check(f"{name}: the fire burns in it", running and ok,
                      detail if running else f"ended with status {proc.poll()}")
         proc.send_signal(signal.SIGTERM)
