@@ -417,7 +417,9 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
     add("bed 1-3 kHz against its total, dB", db(mid / total), "<= -20", db(mid / total) <= -20);
     // The fizz between snaps: the bed's mean power density over 1-3 kHz against that over
     // 3-8 kHz (no dark notch under the highs), and the share of its energy from 500 Hz up.
-    const double balance = db(mid / std::max(mids, 1)) - db(upper / std::max(uppers, 1));
+    const double balance = total > 0.0
+                               ? db(mid / std::max(mids, 1)) - db(upper / std::max(uppers, 1))
+                               : std::nan(""); // no bed at all
     add("bed 1-3 kHz density against 3-8 kHz, dB", balance, ">= -4 (real -2.8 to 3.9)",
         balance >= -4.0);
     const double above500 = 1.0 - below500 / total;
