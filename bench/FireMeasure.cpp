@@ -157,6 +157,19 @@ TOnsets detectOnsets(const TSignal& mono, int rate) {
     return o;
 }
 
+// A snap's length: the frames from its loudest frame (the loudest of the four from its onset) to
+// the first frame at least 15 dB below that, looked for over 100 frames (290 ms); one that has
+// not fallen by then counts as 100 frames. Later snaps within that time are part of it.
+size_t fallBy15(const TOnsets& o, size_t peak) {
+    constexpr size_t kSearch = 100;
+    for (size_t j = peak + 1; j <= peak + kSearch && j < o.Energy.size(); ++j) {
+        if (o.Energy[j] <= o.Energy[peak] - 15.0) {
+            return j - peak;
+        }
+    }
+    return kSearch;
+}
+
 double mean(const std::vector<double>& v) {
     return v.empty() ? std::nan("") : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
 }
@@ -218,6 +231,12 @@ double worstSelfCorrelation(const TSignal& x, int rate) {
         worst = std::max(worst, std::abs(r));
     }
     return worst;
+}
+
+std::string number(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
 }
 
 std::string range(double lo, double hi) {
@@ -297,12 +316,12 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
         times.push_back(double(k * o.Hop) / rate);
     }
     const double perSecond = double(times.size()) / seconds;
-    // The rate's targets by burning rate: 2 to 3 at the slowest, 6 to 8 at 5, 10 to 12 at 10,
+    // The rate's targets by burning rate: 2 to 3.5 at the slowest, 6 to 8 at 5, 10 to 12 at 10,
     // and in between on straight lines.
     const double middle = 4.0 / 9.0;
     const double rateLo = burning <= middle ? 2.0 + 4.0 * burning / middle
                                             : 6.0 + 4.0 * (burning - middle) / (1.0 - middle);
-    const double rateHi = rateLo + (burning <= middle ? 1.0 + burning / middle : 2.0);
+    const double rateHi = rateLo + (burning <= middle ? 1.5 + 0.5 * burning / middle : 2.0);
     const bool rateKnown = burning >= 0.0;
     add("snaps per second", perSecond, rateKnown ? range(rateLo, rateHi) : "",
         !rateKnown || (perSecond >= rateLo * 0.999 && perSecond <= rateHi * 1.001));
@@ -316,17 +335,26 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
         silent += g > 0.5 ? g : 0.0;
         longest = std::max(longest, g);
     }
-    add("share of time in silences > 0.5 s", silent / seconds, "< 0.10", silent / seconds < 0.10);
-    add("longest silence, s", longest, "<= 0.70", longest <= 0.70);
+    // A slow fire is sparse: its silences are long because its snaps are few. At the slowest its
+    // spacing may be a little wilder and its silences up to 2.5 s, with no limit on their share;
+    // from the middle rate up the busy fire's limits hold, and in between they slide on straight
+    // lines. A recording (burning unknown) is held to the busy fire's.
+    const double slow = rateKnown ? std::max(0.0, 1.0 - burning / middle) : 0.0;
+    const double longestMax = 0.7 + (2.5 - 0.7) * slow;
+    const double cvHi = 0.9 + 0.1 * slow, fanoHi = 1.0 + 0.2 * slow;
+    const bool shareHeld = slow == 0.0;
+    add("share of time in silences > 0.5 s", silent / seconds, shareHeld ? "< 0.10" : "",
+        !shareHeld || silent / seconds < 0.10);
+    add("longest silence, s", longest, "<= " + number(longestMax), longest <= longestMax + 1e-9);
     const double cv = stddev(gaps) / mean(gaps);
-    add("inter-onset CV", cv, "0.7 to 0.9", cv >= 0.7 && cv <= 0.9);
+    add("inter-onset CV", cv, range(0.7, cvHi), cv >= 0.7 && cv <= cvHi + 1e-9);
     std::vector<double> counts;
     for (double t = 0.0; t + 1.0 <= seconds; t += 1.0) {
         counts.push_back(double(std::count_if(times.begin(), times.end(),
                                               [t](double x) { return x >= t && x < t + 1; })));
     }
     const double fano = stddev(counts) * stddev(counts) / mean(counts);
-    add("Fano factor over 1 s", fano, "0.3 to 1.0", fano >= 0.3 && fano <= 1.0);
+    add("Fano factor over 1 s", fano, range(0.3, fanoHi), fano >= 0.3 && fano <= fanoHi + 1e-9);
     double groups = times.empty() ? 0.0 : 1.0;
     for (const double g : gaps) {
         groups += g >= 0.1 ? 1.0 : 0.0;
@@ -362,7 +390,8 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
         }
     }
     const double binHz = double(rate) / double(fftSize);
-    double total = 0.0, weighted = 0.0, below500 = 0.0, mid = 0.0;
+    double total = 0.0, weighted = 0.0, below500 = 0.0, mid = 0.0, upper = 0.0;
+    int mids = 0, uppers = 0;
     for (size_t k = 1; k < spectrum.size(); ++k) {
         const double f = double(k) * binHz;
         if (f < 20.0) {
@@ -371,7 +400,13 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
         total += spectrum[k];
         weighted += f * spectrum[k];
         below500 += f < 500.0 ? spectrum[k] : 0.0;
-        mid += f >= 1000.0 && f < 3000.0 ? spectrum[k] : 0.0;
+        if (f >= 1000.0 && f < 3000.0) {
+            mid += spectrum[k];
+            ++mids;
+        } else if (f >= 3000.0 && f < 8000.0) {
+            upper += spectrum[k];
+            ++uppers;
+        }
     }
     add("bed frames, share of the time", double(bed.size() * frame50) / double(mono.size()), "",
         true);
@@ -380,6 +415,16 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
     add("bed energy below 500 Hz", below500 / total, ">= 0.90 (real 0.96 to 0.98)",
         below500 / total >= 0.9);
     add("bed 1-3 kHz against its total, dB", db(mid / total), "<= -20", db(mid / total) <= -20);
+    // The fizz between snaps: the bed's mean power density over 1-3 kHz against that over
+    // 3-8 kHz (no dark notch under the highs), and the share of its energy from 500 Hz up.
+    const double balance = total > 0.0
+                               ? db(mid / std::max(mids, 1)) - db(upper / std::max(uppers, 1))
+                               : std::nan(""); // no bed at all
+    add("bed 1-3 kHz density against 3-8 kHz, dB", balance, ">= -4 (real -2.8 to 3.9)",
+        balance >= -4.0);
+    const double above500 = 1.0 - below500 / total;
+    add("bed energy from 500 Hz up, share", above500, "0.015 to 0.08 (real 0.03 to 0.04)",
+        above500 >= 0.015 && above500 <= 0.08);
     // How far down the roar reaches: the bed's level at 30 to 40 Hz against its loudest 10 Hz.
     double loudest = 0.0, deep = 0.0;
     int deepBins = 0;
@@ -416,7 +461,7 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
         lowSpread >= 5.5 && lowSpread <= 9.0);
 
     // The snaps' shapes, sizes and places.
-    std::vector<double> falls, flatness, peakOverMedian, tilt, sizes, sides;
+    std::vector<double> falls, lengths, flatness, peakOverMedian, tilt, sizes, sides;
     const TSignal highLeft = highPass4(left, 1500.0, rate);
     const TSignal highRight = highPass4(right, 1500.0, rate);
     size_t snapFft = 1;
@@ -429,6 +474,9 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
             peak = o.Energy[j] > o.Energy[peak] ? j : peak;
         }
         sizes.push_back(o.Energy[peak] - o.Floor[k]);
+        if (o.Energy[peak] - o.Floor[k] >= 15.0) {
+            lengths.push_back(double(fallBy15(o, peak) * o.Hop) * 1000.0 / rate);
+        }
         if (o.Energy[peak] - o.Floor[k] >= 18.0) {
             for (size_t j = peak + 1; j < std::min(peak + 40, o.Energy.size()); ++j) {
                 if (o.Energy[j] <= o.Energy[peak] - 15.0) {
@@ -476,6 +524,12 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
     }
     const double fall = percentile(falls, 0.5);
     add("snap's fall by 15 dB, median ms", fall, "5 to 10 (real 6 to 18)", fall >= 5 && fall <= 10);
+    // Big snaps' lengths: most short, one in ten with a body two or three times as long.
+    const double lengthMedian = percentile(lengths, 0.5), length90 = percentile(lengths, 0.9);
+    add("big snaps' length at -15 dB, median ms", lengthMedian, "(real 6 to 13)", true);
+    add("big snaps' length at -15 dB, p90 ms", length90, ">= 14 (real 17 to 95)", length90 >= 14.0);
+    add("big snaps' length, p90 over median", length90 / lengthMedian, ">= 1.6 (real 2 to 2.9)",
+        length90 / lengthMedian >= 1.6);
     const double flat = percentile(flatness, 0.5);
     add("snaps' flatness 1-10 kHz, median", flat, ">= 0.35", flat >= 0.35);
     const double pom = percentile(peakOverMedian, 0.5);

@@ -5,7 +5,9 @@
 # volume 100), OpenAL's wave backend writes what it plays, and fire_sound_measure prints every
 # figure beside its target. Recordings of real fires given as further arguments are measured the
 # same way (any WAVE file; convert others first, e.g. `sox in.ogg -e floating-point out.wav`), and
-# a spectrogram of each is written beside the captures for looking at side by side.
+# a spectrogram of each is written beside the captures for looking at side by side. Last, every
+# figure in one table: the program at each rate and each recording side by side, "!" marking a
+# value that misses its target (the targets are each rate's, printed above).
 # Usage: bench/fire_sound.sh [SECONDS] [RECORDING.wav...]   (default 40 s a rate; at least 36 s
 # are needed for every lag from 5 to 30 s)
 set -euo pipefail
@@ -36,13 +38,40 @@ for rate in 1 5 10; do
         >/dev/null 2>&1 || true
     echo
     echo "== the program at burning rate $rate"
-    "$build/bench/fire_sound_measure" "$capture" "$rate"
+    "$build/bench/fire_sound_measure" "$capture" "$rate" | tee "$out/figures-rate$rate.txt"
     spectrogram "$capture"
 done
 
+columns=(rate1 rate5 rate10)
 for recording in "$@"; do
+    name=$(basename "$recording" .wav)
     echo
-    echo "== $(basename "$recording")"
-    "$build/bench/fire_sound_measure" "$recording"
+    echo "== $name"
+    "$build/bench/fire_sound_measure" "$recording" | tee "$out/figures-$name.txt"
     cp "$recording" "$out/" && spectrogram "$out/$(basename "$recording")"
+    columns+=("$name")
 done
+
+# One column a measurement, the figures matched by name (a mono recording has no stereo ones):
+# its value, "!" after it when it misses its target.
+echo
+printf '%-42s' figure
+for column in "${columns[@]}"; do
+    printf ' %12.12s' "$column"
+done
+echo
+awk 'FNR == 1 { ++file }
+    {
+        name = substr($0, 1, 42); value = substr($0, 44, 9); sub(/^ +/, "", value)
+        if (file == 1) order[++count] = name
+        cell[file, name] = value ($0 ~ /MISSED$/ ? "!" : " ")
+    }
+    END {
+        for (k = 1; k <= count; ++k) {
+            printf "%-42s", order[k]
+            for (i = 1; i <= file; ++i) {
+                printf " %12s", ((i, order[k]) in cell) ? cell[i, order[k]] : "- "
+            }
+            printf "\n"
+        }
+    }' $(for column in "${columns[@]}"; do echo "$out/figures-$column.txt"; done)

@@ -63,6 +63,10 @@ double TFireRoar::LevelDb() {
     return db;
 }
 
+float TFireRoar::Movement() const {
+    return m_gain / kLevel;
+}
+
 float TFireRoar::Filtered(int c, float x) {
     return m_lowB[c].Step(m_lowA[c].Step(m_high[c].Step(x)));
 }

@@ -16,6 +16,8 @@ public:
 
     // Adds frames of the roar to the interleaved stereo buffer.
     void Render(float* stereo, size_t frames);
+    // Its loudness now against its resting level (1: 0 dB of movement).
+    float Movement() const;
 
 private:
     // The loudness moves in steps of this many frames, the gain sliding between them.

@@ -10,37 +10,48 @@ namespace {
 
 // The gaps between snaps: gamma distributed with this shape (a coefficient of variation of 0.88,
 // a little steadier than a Poisson stream's 1), and never longer than a pause of a real fire: a
-// longer one is cut to somewhere near the longest. At the slowest fire that makes the stream
-// steadier still; at the faster ones it hardly ever happens.
+// longer one is cut to somewhere near the longest, which the burning rate sets. At the busier
+// fires that hardly ever happens.
 constexpr double kGapShape = 1.3;
-constexpr double kLongestGap = 0.48; // seconds
 constexpr double kCutFrom = 0.8, kCutMean = (kCutFrom + 1.0) / 2.0;
 // A snap's size in decibels over the smallest: half of them small ticks a little above it,
 // half clear cracks kCrackDb above it, and a few big ones beyond, from a tail that thins out like
-// a power law. The smallest stands well clear of the fizz of the loop, so every snap is heard.
-constexpr double kSmallest = 0.044;
-constexpr double kTickFromDb = 2.0, kTickToDb = 6.0;
+// a power law. The smallest stands well clear of the fizz, so every snap is heard.
+constexpr double kSmallest = 0.058;
+constexpr double kTickFromDb = 1.0, kTickToDb = 6.0;
 constexpr double kCrackFromDb = 10.0, kCrackToDb = 15.0;
-constexpr double kBigShare = 0.06;
+constexpr double kBigShare = 0.025;
 constexpr double kBigMeanDb = 4.0;
 constexpr double kLoudest = 0.75; // no snap peaks above this
 constexpr double kPopShare = 0.04;
-// The snap's sharp, high-passed crack, falling 15 dB in about 4 to 9 ms.
-constexpr double kDecayFromMs = 2.4, kDecayToMs = 5.0;
-constexpr double kSnapHighHz = 300.0;
+// The snap's sharp, high-passed crack, falling 15 dB in about 3.5 to 6.5 ms.
+constexpr double kDecayFromMs = 2.0, kDecayToMs = 3.8;
 constexpr double kPan = 0.3;
+// Snaps with a body. Some ring on: under the crack a slower tail of the same noise, starting
+// kRing*Db below it. Others split into a burst of two to five sub-snaps within 10 to 60 ms, over
+// a tail that joins them, each sub-snap a little quieter or louder than the first.
+constexpr double kRingShare = 0.10, kBurstShare = 0.07;
+constexpr double kRingFromDb = 6.0, kRingToDb = 12.0;
+constexpr double kRingFromMs = 6.0, kRingToMs = 20.0;
+constexpr int kBurstMost = 5;
+constexpr double kSubGapFromMs = 3.0, kSubGapToMs = 15.0;
+constexpr double kBurstShortestMs = 10.0, kBurstLongestMs = 60.0;
+constexpr double kSubFromDb = -3.0, kSubToDb = 9.0; // below the first
 
 } // namespace
 
 TFireSnaps::TFireSnaps(uint64_t seed, double rate) : m_random(seed), m_rate(rate) {
-    SetRate(m_perSecond);
+    SetRate(m_perSecond, m_longestGap);
     m_untilNext = Gap();
 }
 
-void TFireSnaps::SetRate(double perSecond) {
+void TFireSnaps::SetRate(double perSecond, double longestGap) {
     perSecond = std::max(perSecond, 0.5);
     m_untilNext *= m_perSecond / perSecond;
     m_perSecond = perSecond;
+    // A dying fire's few snaps may pause longer than a burning one's: the longest pause never
+    // comes within reach of the mean.
+    m_longestGap = std::max(longestGap, 1.5 / perSecond);
     // The gamma's own mean is set so that the gaps, long ones cut short, average 1 / perSecond.
     double lo = 0.2 / perSecond, hi = 5.0 / perSecond;
     for (int i = 0; i < 40; ++i) {
@@ -50,10 +61,10 @@ void TFireSnaps::SetRate(double perSecond) {
     m_gammaMean = 0.5 * (lo + hi);
 }
 
-double TFireSnaps::MeanGap(double gammaMean) {
+double TFireSnaps::MeanGap(double gammaMean) const {
     // The mean of the gamma's part below the longest gap, by Simpson's rule, and of the cut ones.
     const double k = kGapShape;
-    const double top = kLongestGap / gammaMean; // in units of the gamma's mean
+    const double top = m_longestGap / gammaMean; // in units of the gamma's mean
     const double norm = std::pow(k, k) / std::tgamma(k);
     auto density = [&](double g) { return norm * std::pow(g, k - 1.0) * std::exp(-k * g); };
     constexpr int kSteps = 256;
@@ -67,14 +78,14 @@ double TFireSnaps::MeanGap(double gammaMean) {
     }
     below *= h / 3.0;
     mass *= h / 3.0;
-    return gammaMean * below + (1.0 - mass) * kCutMean * kLongestGap;
+    return gammaMean * below + (1.0 - mass) * kCutMean * m_longestGap;
 }
 
 double TFireSnaps::Gap() {
     double gap = m_random.Gamma(kGapShape) * m_gammaMean;
     // A pause that would run too long is cut short somewhere within it.
-    if (gap > kLongestGap) {
-        gap = m_random.Uniform(kCutFrom, 1.0) * kLongestGap;
+    if (gap > m_longestGap) {
+        gap = m_random.Uniform(kCutFrom, 1.0) * m_longestGap;
     }
     return gap * m_rate;
 }
@@ -90,6 +101,10 @@ void TFireSnaps::Render(float* stereo, size_t frames) {
             if (v.Length == 0) {
                 continue;
             }
+            if (v.Age < 0) {
+                ++v.Age;
+                continue;
+            }
             float x = 0.0f;
             if (v.Pop) {
                 // A thud: a quick rise, then a fall to nothing by its end.
@@ -100,11 +115,12 @@ void TFireSnaps::Render(float* stereo, size_t frames) {
             } else {
                 const float rise = std::min(1.0f, static_cast<float>(v.Age + 1) / v.Attack);
                 v.Envelope *= v.Decay;
+                v.Ring *= v.RingDecay;
                 const float n = m_random.Noise();
                 // One pole of high-pass: the crack has little body below a few hundred hertz.
                 v.High = 0.958f * (v.High + n - v.Last);
                 v.Last = n;
-                x = v.High * v.Envelope * rise;
+                x = v.High * (v.Envelope + v.Ring) * rise;
             }
             left += v.Left * x;
             right += v.Right * x;
@@ -149,18 +165,68 @@ void TFireSnaps::Place(TVoice& v) {
 }
 
 void TFireSnaps::StartSnap(double level) {
+    const double body = m_random.Uniform();
+    if (body < kBurstShare) {
+        StartBurst(level);
+    } else if (TVoice* v = StartCrack(level, 0); v != nullptr && body < kBurstShare + kRingShare) {
+        Ring(*v, level);
+    }
+}
+
+void TFireSnaps::Ring(TVoice& v, double level) {
+    const double tau = m_random.LogUniform(kRingFromMs, kRingToMs) / 1000.0 * m_rate;
+    v.Ring = static_cast<float>(std::min(level, kLoudest) *
+                                std::pow(10.0, -m_random.Uniform(kRingFromDb, kRingToDb) / 20.0));
+    v.RingDecay = static_cast<float>(std::exp(-1.0 / tau));
+    v.Length = std::max(v.Length, static_cast<int>(6.0 * tau)); // 50 dB under the ring's start
+}
+
+void TFireSnaps::StartBurst(double level) {
+    // The sub-snaps' gaps, stretched or squeezed to fit the burst's span.
+    const int count = 2 + static_cast<int>(m_random.Uniform() * (kBurstMost - 1));
+    double gaps[kBurstMost] = {};
+    double span = 0.0;
+    for (int i = 1; i < count; ++i) {
+        gaps[i] = m_random.Uniform(kSubGapFromMs, kSubGapToMs);
+        span += gaps[i];
+    }
+    const double fit = std::clamp(span, kBurstShortestMs, kBurstLongestMs) / span;
+    double at = 0.0;
+    const TVoice* first = nullptr;
+    for (int i = 0; i < count; ++i) {
+        at += gaps[i] * fit;
+        const double db = i == 0 ? 0.0 : m_random.Uniform(kSubFromDb, kSubToDb);
+        TVoice* v =
+            StartCrack(level * std::pow(10.0, -db / 20.0), static_cast<int>(at / 1000.0 * m_rate));
+        if (v == nullptr) {
+            return;
+        }
+        if (first == nullptr) {
+            Ring(*v, level);
+            first = v;
+        } else { // the whole burst from one place
+            v->Left = first->Left;
+            v->Right = first->Right;
+        }
+    }
+}
+
+TFireSnaps::TVoice* TFireSnaps::StartCrack(double level, int delay) {
     TVoice* v = FreeVoice();
     if (v == nullptr) {
-        return;
+        return nullptr;
     }
     const double tau = m_random.LogUniform(kDecayFromMs, kDecayToMs) / 1000.0 * m_rate;
     v->Pop = false;
     v->Envelope = static_cast<float>(std::min(level, kLoudest));
     v->Decay = static_cast<float>(std::exp(-1.0 / tau));
+    v->Ring = 0.0f;
     v->Length = static_cast<int>(7.0 * tau); // 60 dB down
     v->Attack = std::max(1, static_cast<int>(0.0002 * m_rate));
     v->Last = v->High = 0.0f;
     Place(*v);
+    v->Age = -delay;
+    return v;
 }
 
 void TFireSnaps::StartPop() {

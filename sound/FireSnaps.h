@@ -10,15 +10,17 @@
 
 // A steady stream of snaps: broadband noise bursts that die away within a few milliseconds, in a
 // wide spread of sizes (many small, a few big), each placed a little left or right of the
-// middle. Now and then a pop: a low thud of noise with a snap on top. The gaps between snaps are
-// drawn less wild than a Poisson stream's and never run longer than a fire's pause. Nothing is
-// allocated after construction.
+// middle. Some have a body: they ring on for a few tens of milliseconds, or split into a quick
+// burst of two to five sub-snaps. Now and then a pop: a low thud of noise with a snap on top. The
+// gaps between snaps are drawn a little less wild than a Poisson stream's and never run longer
+// than the fire's longest pause. Nothing is allocated after construction.
 class TFireSnaps final {
 public:
     TFireSnaps(uint64_t seed, double rate);
 
-    // Snaps per second; takes effect at once, the wait already begun rescaled to it.
-    void SetRate(double perSecond);
+    // Snaps per second, and the longest pause in seconds; takes effect at once, the wait already
+    // begun rescaled to it.
+    void SetRate(double perSecond, double longestGap);
     double Rate() const { return m_perSecond; }
 
     // Adds frames of snaps to the interleaved stereo buffer.
@@ -26,22 +28,26 @@ public:
 
 private:
     struct TVoice {
-        int Age = 0;
+        int Age = 0;    // below 0: frames until it starts
         int Length = 0; // 0: free
         int Attack = 1;
         float Level = 0.0f;
         float Decay = 1.0f; // the envelope's factor per frame
         float Envelope = 0.0f;
+        float Ring = 0.0f, RingDecay = 1.0f; // the body ringing on under the crack
         float Left = 0.0f, Right = 0.0f;
         bool Pop = false;
         float Last = 0.0f, High = 0.0f; // the snap's high-pass state
         TBiquad LowA, LowB;             // the pop's low-pass
     };
 
-    static double MeanGap(double gammaMean); // seconds, with long gaps cut short
-    double Gap();                            // frames to the next snap
+    double MeanGap(double gammaMean) const; // seconds, with long gaps cut short
+    double Gap();                           // frames to the next snap
     void Start();
     void StartSnap(double level);
+    TVoice* StartCrack(double level, int delay); // one crack, sounding after delay frames
+    void StartBurst(double level);
+    void Ring(TVoice& voice, double level); // gives the crack a body
     void StartPop();
     TVoice* FreeVoice();
     void Place(TVoice& voice);
@@ -49,6 +55,7 @@ private:
     TFireRandom m_random;
     double m_rate;
     double m_perSecond = 3.0;
+    double m_longestGap = 0.48;     // seconds
     double m_gammaMean = 1.0 / 3.0; // seconds
     double m_untilNext = 0.0;       // frames
     std::array<TVoice, 24> m_voices{};

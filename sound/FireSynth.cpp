@@ -9,6 +9,9 @@ namespace {
 
 // Snaps per second at the slowest and the fastest fire, the middle ones nearer the fast end.
 constexpr double kSlowest = 2.8, kFastest = 11.7, kCurve = 0.7;
+// The longest pause between snaps: a slow fire is sparse and may rest for a second or more; from
+// the middle rate up a busy fire never pauses for more than about half a second.
+constexpr double kLongestSlow = 1.6, kLongestBusy = 0.48, kBusyFrom = 4.0 / 9.0;
 
 float bend(float x) {
     const float size = std::abs(x);
@@ -22,7 +25,8 @@ float bend(float x) {
 
 } // namespace
 
-TFireSynth::TFireSynth(uint64_t seed) : m_roar(seed, kRate), m_snaps(seed ^ 0x5A17ull, kRate) {
+TFireSynth::TFireSynth(uint64_t seed)
+    : m_roar(seed, kRate), m_fizz(seed ^ 0xF155ull, kRate), m_snaps(seed ^ 0x5A17ull, kRate) {
     SetBurning(0.5);
 }
 
@@ -30,13 +34,29 @@ double TFireSynth::SnapRate(double burning) {
     return kSlowest + (kFastest - kSlowest) * std::pow(std::clamp(burning, 0.0, 1.0), kCurve);
 }
 
+double TFireSynth::LongestGap(double burning) {
+    const double slow = std::max(0.0, 1.0 - std::clamp(burning, 0.0, 1.0) / kBusyFrom);
+    return kLongestBusy + (kLongestSlow - kLongestBusy) * slow;
+}
+
 void TFireSynth::SetBurning(double burning, double strength) {
-    m_snaps.SetRate(SnapRate(burning) * std::clamp(strength, 0.0, 1.0));
+    m_snaps.SetRate(SnapRate(burning) * std::clamp(strength, 0.0, 1.0), LongestGap(burning));
 }
 
 void TFireSynth::Render(std::span<float> stereo) {
     std::fill(stereo.begin(), stereo.end(), 0.0f);
-    m_roar.Render(stereo.data(), stereo.size() / 2);
+    // The fizz follows the roar's gusts: both are made a stretch at a time, the stretches counted
+    // from the first frame, so that a seed makes the same fire whatever the size of the blocks.
+    constexpr size_t kStretch = 32;
+    const size_t frames = stereo.size() / 2;
+    for (size_t at = 0; at < frames;) {
+        const size_t count = std::min(kStretch - m_made % kStretch, frames - at);
+        const float movement = m_roar.Movement();
+        m_roar.Render(stereo.data() + 2 * at, count);
+        m_fizz.Render(stereo.data() + 2 * at, count, movement);
+        at += count;
+        m_made = (m_made + count) % kStretch;
+    }
     m_snaps.Render(stereo.data(), stereo.size() / 2);
     for (size_t i = 0; i < stereo.size(); ++i) {
         float x = bend(stereo[i]);

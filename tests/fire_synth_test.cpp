@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The live fire's generator with fixed seeds: its snaps' pace and spacing at the slowest, the
-// default and the fastest burning rate, its level, its roar's depth and stereo, and that it never
-// repeats. The program's real output is judged by bench/fire_sound.sh; these pin the generator.
+// default and the fastest burning rate, their bodies, the fizz between them, its level, its
+// roar's depth and stereo, and that it never repeats. The program's real output is judged by
+// bench/fire_sound.sh; these pin the generator.
 #include <Biquad.h>
 #include <FireSynth.h>
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,8 +60,9 @@ double correlation(const std::vector<float>& a, const std::vector<float>& b, siz
     return ab / std::sqrt(aa * bb);
 }
 
-// Snap onsets: above 1.5 kHz the roar is silent, so a 2.9 ms frame 6 dB louder than the one
-// 8.7 ms before, and clear of a floor far under the smallest snap, starts one; 15 ms refractory.
+// Snap onsets, as bench/fire_sound.sh finds them: above 1.5 kHz, a 5.8 ms frame (2.9 ms hop)
+// 6 dB louder than the one 8.7 ms before and 9 dB over the floor (the quietest fifth of the last
+// 2 s) starts one; 15 ms refractory.
 std::vector<double> onsets(const Channels& c) {
     std::vector<float> mono(c.left.size());
     for (size_t i = 0; i < mono.size(); ++i) {
@@ -75,32 +78,67 @@ std::vector<double> onsets(const Channels& c) {
         }
         energy.push_back(sum / double(2 * hop));
     }
-    std::vector<double> times;
+    std::vector<double> times, window;
+    const size_t history = 2 * kRate / hop;
     for (size_t k = 3; k < energy.size(); ++k) {
         const double t = double(k * hop) / kRate;
-        if (energy[k] >= 4.0 * energy[k - 3] && energy[k] > 1e-7 &&
-            (times.empty() || t - times.back() >= 0.015)) {
+        if (energy[k] < 4.0 * energy[k - 3] || (!times.empty() && t - times.back() < 0.015)) {
+            continue;
+        }
+        window.assign(energy.begin() + static_cast<long>(k > history ? k - history : 0),
+                      energy.begin() + static_cast<long>(k));
+        const auto fifth = window.begin() + static_cast<long>(window.size() / 5);
+        std::nth_element(window.begin(), fifth, window.end());
+        if (energy[k] >= 7.94 * *fifth) { // 9 dB
             times.push_back(t);
         }
     }
     return times;
 }
 
+double mean(const std::vector<double>& v) {
+    double sum = 0.0;
+    for (const double x : v) {
+        sum += x;
+    }
+    return sum / double(v.size());
+}
+
+double variance(const std::vector<double>& v) {
+    const double m = mean(v);
+    double sum = 0.0;
+    for (const double x : v) {
+        sum += (x - m) * (x - m);
+    }
+    return sum / double(v.size());
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(p * double(v.size() - 1))];
+}
+
 struct PaceCase {
     double burning;
-    double lo, hi; // snaps per second
-    double cvLo;   // the least coefficient of variation of the gaps
+    double seconds;
+    double lo, hi;         // snaps per second
+    double longest;        // the longest silence, s
+    double cvLo, cvHi;     // the coefficient of variation of the gaps
+    double fanoLo, fanoHi; // of the counts in each second
 };
+
+void PrintTo(const PaceCase& p, std::ostream* out) {
+    *out << "burning " << p.burning;
+}
 
 class FireSynthPace : public testing::TestWithParam<PaceCase> {};
 
-// A steady stream, never pausing for long, at the pace the burning rate asks for. At the slowest
-// fire the gaps, kept under half a second, cannot spread as widely.
-TEST_P(FireSynthPace, SnapsComeSteadilyAtTheirRate) {
+// A Poisson-like stream at the pace the burning rate asks for: a busy fire never pauses for long,
+// a slow one is sparse and rests now and then for a second or more, never much longer.
+TEST_P(FireSynthPace, SnapsComeAtTheirRateAndSpacing) {
     const PaceCase p = GetParam();
-    const double seconds = 60.0;
-    const std::vector<double> times = onsets(render(11, p.burning, seconds));
-    const double rate = double(times.size()) / seconds;
+    const std::vector<double> times = onsets(render(11, p.burning, p.seconds));
+    const double rate = double(times.size()) / p.seconds;
     EXPECT_GE(rate, p.lo);
     EXPECT_LE(rate, p.hi);
     std::vector<double> gaps;
@@ -108,25 +146,149 @@ TEST_P(FireSynthPace, SnapsComeSteadilyAtTheirRate) {
         gaps.push_back(times[i] - times[i - 1]);
     }
     ASSERT_FALSE(gaps.empty());
-    EXPECT_LE(*std::max_element(gaps.begin(), gaps.end()), 0.7);
-    double mean = 0.0, square = 0.0;
-    for (const double g : gaps) {
-        mean += g / double(gaps.size());
-        square += g * g / double(gaps.size());
-    }
-    const double cv = std::sqrt(square - mean * mean) / mean;
+    EXPECT_LE(*std::max_element(gaps.begin(), gaps.end()), p.longest);
+    const double cv = std::sqrt(variance(gaps)) / mean(gaps);
     EXPECT_GE(cv, p.cvLo);
-    EXPECT_LE(cv, 0.95);
+    EXPECT_LE(cv, p.cvHi);
+    std::vector<double> counts(static_cast<size_t>(p.seconds), 0.0);
+    for (const double t : times) {
+        counts[std::min(counts.size() - 1, static_cast<size_t>(t))] += 1.0;
+    }
+    const double fano = variance(counts) / mean(counts);
+    EXPECT_GE(fano, p.fanoLo);
+    EXPECT_LE(fano, p.fanoHi);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FireSynthPace,
-                         testing::Values(PaceCase{0.0, 2.0, 3.0, 0.3},
-                                         PaceCase{4.0 / 9.0, 6.0, 8.0, 0.7},
-                                         PaceCase{1.0, 10.0, 12.0, 0.7}),
+                         testing::Values(PaceCase{0.0, 300.0, 2.0, 3.5, 2.5, 0.7, 1.0, 0.3, 1.2},
+                                         PaceCase{4.0 / 9.0, 60.0, 6.0, 8.0, 0.7, 0.7, 0.9, 0.3,
+                                                  1.0},
+                                         PaceCase{1.0, 60.0, 10.0, 12.0, 0.7, 0.7, 0.9, 0.3, 1.0}),
                          [](const testing::TestParamInfo<PaceCase>& info) {
                              return "BurningPercent" +
                                     std::to_string(std::lround(info.param.burning * 100.0));
                          });
+
+// The snaps alone, so that no floor hides them, found by their energy above 1.5 kHz in frames of
+// 1 ms: each one's length and how many sub-snaps it is made of.
+struct SnapShapes {
+    std::vector<double> lengths; // ms
+    std::vector<int> bursts;     // how many sub-snaps each snap is made of
+};
+
+SnapShapes snapShapes(double perSecond, double seconds) {
+    TFireSnaps snaps(21, kRate);
+    snaps.SetRate(perSecond, 3.0);
+    const auto frames = static_cast<size_t>(seconds * kRate);
+    std::vector<float> stereo(2 * frames, 0.0f);
+    snaps.Render(stereo.data(), frames);
+    std::vector<float> mono(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        mono[i] = stereo[2 * i] + stereo[2 * i + 1];
+    }
+    const std::vector<float> high = filtered(mono, true, 1500.0);
+    auto levels = [&](size_t length, size_t hop) {
+        std::vector<double> db;
+        for (size_t at = 0; at + length <= high.size(); at += hop) {
+            double sum = 1e-12;
+            for (size_t i = at; i < at + length; ++i) {
+                sum += double(high[i]) * high[i];
+            }
+            db.push_back(10.0 * std::log10(sum / double(length)));
+        }
+        return db;
+    };
+    constexpr size_t kMs = kRate / 1000;
+    const std::vector<double> energy = levels(kMs, kMs);
+    const std::vector<double> measured = levels(256, 128); // the bench's 5.8 ms frames
+    // A snap starts where the energy leaps 20 dB out of near silence; one with another closer
+    // than 150 ms before or after it is left out, so that every snap is seen whole.
+    SnapShapes shapes;
+    size_t last = 0;
+    for (size_t k = 1; k + 150 < energy.size(); ++k) {
+        if (energy[k] < energy[k - 1] + 20.0 || energy[k - 1] > -60.0) {
+            continue;
+        }
+        const bool alone = k - last > 150;
+        last = k;
+        size_t next = k + 1;
+        while (next < k + 150 &&
+               !(energy[next] >= energy[next - 1] + 20.0 && energy[next - 1] <= -60.0)) {
+            ++next;
+        }
+        if (!alone || next < k + 150) {
+            continue;
+        }
+        // Its length as the bench measures it: from the loudest of the 5.8 ms frames at its start
+        // to the first 15 dB under it.
+        const size_t first = k * kMs / 128;
+        size_t peak = first;
+        for (size_t j = first; j < first + 4; ++j) {
+            peak = measured[j] > measured[peak] ? j : peak;
+        }
+        size_t end = peak;
+        while (measured[end] > measured[peak] - 15.0) {
+            ++end;
+        }
+        shapes.lengths.push_back(double((end - peak) * 128) * 1000.0 / kRate);
+        // A sub-snap: a 1 ms frame 10 dB over the one 2 ms before it, within 60 ms of the start.
+        int count = 1;
+        for (size_t j = k + 3; j < k + 62; ++j) {
+            count += energy[j] >= energy[j - 2] + 10.0 ? 1 : 0;
+        }
+        shapes.bursts.push_back(count);
+    }
+    return shapes;
+}
+
+// Most snaps are short cracks; about one in six has a body, ringing on or splitting into a quick
+// burst of two to five sub-snaps, so the longest tenth are far longer than the middle one.
+TEST(FireSnaps, SomeSnapsHaveBodiesOfRingOrBurst) {
+    const SnapShapes shapes = snapShapes(2.0, 200.0);
+    ASSERT_GT(shapes.lengths.size(), 200u);
+    const double median = percentile(shapes.lengths, 0.5);
+    const double p90 = percentile(shapes.lengths, 0.9);
+    EXPECT_LE(median, 9.0);
+    EXPECT_GE(p90, 14.0);
+    EXPECT_GE(p90, 1.6 * median);
+    const auto bursts =
+        std::count_if(shapes.bursts.begin(), shapes.bursts.end(), [](int n) { return n >= 2; });
+    EXPECT_GT(double(bursts) / double(shapes.bursts.size()), 0.03);
+    EXPECT_LT(double(bursts) / double(shapes.bursts.size()), 0.15);
+    EXPECT_LE(*std::max_element(shapes.bursts.begin(), shapes.bursts.end()), 5);
+}
+
+// Between the snaps, the roar carries a fizz: from 500 Hz up a small share of the bed's energy,
+// and no dark notch in the middle: 1-3 kHz as dense as 3-8 kHz or denser.
+TEST(FireFizz, FillsTheBedEvenlyAboveTheRoar) {
+    TFireRoar roar(4, kRate);
+    TFireFizz fizz(5, kRate);
+    const size_t frames = 20 * kRate;
+    std::vector<float> stereo(2 * frames, 0.0f);
+    for (size_t at = 0; at < frames; at += 32) {
+        const float movement = roar.Movement();
+        roar.Render(stereo.data() + 2 * at, 32);
+        fizz.Render(stereo.data() + 2 * at, 32, movement);
+    }
+    std::vector<float> left(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        left[i] = stereo[2 * i];
+    }
+    auto power = [](const std::vector<float>& x) {
+        double sum = 0.0;
+        for (const float v : x) {
+            sum += double(v) * v;
+        }
+        return sum;
+    };
+    auto band = [&](double lo, double hi) {
+        return power(filtered(filtered(left, true, lo), false, hi)) / (hi - lo);
+    };
+    const double above500 = power(filtered(left, true, 500.0)) / power(left);
+    EXPECT_GE(above500, 0.015);
+    EXPECT_LE(above500, 0.08);
+    EXPECT_GE(10.0 * std::log10(band(1000.0, 3000.0) / band(3000.0, 8000.0)), -4.0);
+}
 
 TEST(FireSynth, SnapRateRisesWithTheBurningRateWithinItsRange) {
     EXPECT_DOUBLE_EQ(TFireSynth::SnapRate(-1.0), TFireSynth::SnapRate(0.0));
