@@ -3,6 +3,7 @@
 // no input of its own. The settings file gives the flame's look and is never written.
 #include "FSettings.h"
 
+#include "Fire.h"
 #include "Latin1.h"
 #include "OpenGLControl.h"
 #include "X11Connection.h"
@@ -18,9 +19,10 @@
 #include <cstdio>
 
 // The settings given override what the settings file restored, in the order of their rows. In the
-// window they go through the controls, whose handlers pass them on to the flame; without
-// controls they go to FFire the way the controls would take them.
+// window they go through the controls, which hand them to the fire; without controls they go to
+// the fire the way the controls would take them.
 void TFormSettings::ApplyCommandLine() {
+    TFireSettings settings = FFire->Settings();
     int32_t colour = 0;
     for (const TSettingRow& row : FireSettingRows) {
         const auto given = FOptions.Settings.find(std::string(row.Control));
@@ -32,16 +34,17 @@ void TFormSettings::ApplyCommandLine() {
                     findChild<QAction*>(Latin1(row.Control))->setChecked(given->second != 0);
                 }
             } else if (row.Kind == TSettingKind::Slider) {
-                if (SetSliderValue(FFire, row, given->second)) {
-                    (this->*TrackBarChange(row))(nullptr);
-                }
+                SetSliderValue(settings, row, given->second);
             } else if (row.Kind == TSettingKind::Colour) {
-                FFire.Color = colour;
+                settings.Color = colour;
             } else {
-                FFire.*row.Flag = given->second != 0;
+                settings.*row.Flag = given->second != 0;
             }
         }
         colour += row.Kind == TSettingKind::Colour ? 1 : 0;
+    }
+    if (FOptions.HackMode()) {
+        FFire->Apply(settings);
     }
     if (FOptions.MaxFps) {
         SetMaxFps(*FOptions.MaxFps);

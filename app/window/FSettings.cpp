@@ -3,6 +3,7 @@
 // idle-driven frame loop and its paint, and its destruction.
 #include "FSettings.h"
 
+#include "Fire.h"
 #include "KeepAwake.h"
 #include "OpenGLControl.h"
 #include "Version.h"
@@ -23,7 +24,9 @@
 // In another program's window the fire has no controls: no menu, no panels, no store, and this
 // window is never shown.
 TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
-    : QMainWindow(Parent), FOptions(Options) {
+    : QMainWindow(Parent),
+      // In another program's window the fire is silent unless asked otherwise.
+      FFire(std::make_unique<TFire>(!Options.HackMode() || Options.Sound)), FOptions(Options) {
     FIdleTimer.setInterval(0);
     // A coarse timer may wake up several milliseconds late, a frame lost at 60 frames a second.
     FIdleTimer.setTimerType(Qt::PreciseTimer);
@@ -75,18 +78,10 @@ TFormSettings::~TFormSettings() {
 }
 
 void TFormSettings::FormCreate(QObject*) {
-    FFlame = std::make_unique<TFlame2D>();
-    FFlame->SetTransparent(true);
-    FSoundStarted = false;
-    // In another program's window the fire is silent unless asked otherwise, and the crackle's
-    // volume does not follow the activation of windows that are not this program's.
+    // In another program's window the crackle's volume does not follow the activation of windows
+    // that are not this program's.
     const bool hack = FOptions.HackMode();
     MakeGLContext(hack ? nullptr : centralWidget());
-    // OpenAL opens only when the first sound is due, on the first frame.
-    FSoundWanted = !hack || FOptions.Sound;
-    FSilenceTimer.setSingleShot(true);
-    FSilenceTimer.setInterval(kSilenceBeforeClosing);
-    connect(&FSilenceTimer, &QTimer::timeout, this, &TFormSettings::CloseSound);
     connect(&FIdleTimer, &QTimer::timeout, this, &TFormSettings::ApplicationIdle);
     FIdleTimer.start();
     FBurnOutTimer.setSingleShot(true);
@@ -118,13 +113,14 @@ void TFormSettings::FormDestroy(QObject*) {
     FIdleTimer.stop();
     FBurnOutTimer.stop();
     FKeepAwake.reset();
-    FFlame.reset();
+    FFire.reset();
     FreeTexture();
-    FSilenceTimer.stop();
-    FStream.Stop();
-    StopSound(FSound);
-    FreeSound(FSound);
-    FreeOpenAL();
+}
+
+void TFormSettings::ApplySetting(const std::function<void(TFireSettings&)>& Change) {
+    TFireSettings settings = FFire->Settings();
+    Change(settings);
+    FFire->Apply(settings);
 }
 
 // A fire that is out for good is drawn once more, dark, and then rests.
@@ -184,16 +180,11 @@ void TFormSettings::OpenGLControlPaint(QObject*) {
     UpdateAnimation(dt);
     Render();
     OpenGLControl->SwapBuffers();
-    if (!FSoundStarted) {
-        FSoundStarted = true;
-        if (FSoundWanted) {
-            OpenSound();
-        }
-    }
+    FFire->FirstFrame();
 }
 
 void TFormSettings::UpdateAnimation(float Seconds) {
-    FFlame->Burning(Seconds);
+    FFire->Flame().Burning(Seconds);
     UpdateTexture();
     HideCursor(FFullScreen, Seconds);
 }

@@ -9,8 +9,6 @@
 #include <FlameClasses.h>
 #include <FlameScaler.h>
 #include <IniPropStorage.h>
-#include <OALSound.h>
-#include <OALStream.h>
 
 #include <QMainWindow>
 #include <QTimer>
@@ -27,6 +25,7 @@ class QGroupBox;
 class QMenu;
 class QMenuBar;
 class QMouseEvent;
+class TFire;
 class TOpenGLControl;
 class TKeepAwake;
 class TX11HostWindow;
@@ -34,8 +33,8 @@ class TX11HostWindow;
 // The monotonic clock the burn-out timer follows.
 TBurnOut::TTime BurnOutClock();
 
-// The main window: it owns the whole fire, from the flame simulation to the surface it is drawn
-// on, and runs the frame loop whenever the event queue has nothing else to do.
+// The main window: it owns the fire and the surface it is drawn on, and runs the frame loop
+// whenever the event queue has nothing else to do. Its controls hand their settings to the fire.
 class TFormSettings final : public QMainWindow {
     Q_OBJECT
 
@@ -61,21 +60,11 @@ public:
     void Render();
     void BlendGLRender(bool Enable);
 
-    void UpdateSoundVolume();
-    void GainAllSound(float Gain);
-    void OpenSound();
-    void CloseSound();
-    double BurningShare() const;
     void FormActivate(QObject* Sender);
     void FormDeactivate(QObject* Sender);
-    void TrackBarSoundVolumeChange(QObject* Sender);
 
     void FormShow(QObject* Sender);
     void MenuClick(QObject* Sender);
-    void TrackBarFlameWidthChange(QObject* Sender);
-    void TrackBarFlameDecayChange(QObject* Sender);
-    void TrackBarBurningRateChange(QObject* Sender);
-    void ChangeFlameColor(int32_t Color);
     void HideTrackBars();
 
     void SetFullScreen(bool Value);
@@ -117,16 +106,16 @@ private:
     void BuildTrackBars();
     // The panel that the menu item Sender opens; none for other items.
     QGroupBox* TrackBarPanel(QObject* Sender);
-    // The change handler of a slider row.
-    static void (TFormSettings::*TrackBarChange(const TSettingRow& Row))(QObject*);
+    // A control's change handed to the fire: Change sets the control's value in a copy of the
+    // settings in force, which the fire then applies.
+    void ApplySetting(const std::function<void(TFireSettings&)>& Change);
     std::vector<TStoredProperty> SessionProperties();
-    // The settings file read into FFire, for the fire in another program's window.
+    // The settings file read into the fire, for the fire in another program's window.
     void RestoreFireSettings();
     void ApplyCommandLine();
     void HostWindowResize(QSize Size);
     void HostWindowGone();
     void BurnOutTick();
-    void ApplyFireStrength(float Strength);
     void UpdateKeepAwake();
 
     QMenuBar* MainMenu = nullptr;
@@ -154,9 +143,9 @@ private:
     // One per slider row, in table order.
     std::vector<QGroupBox*> FTrackBarPanels;
 
-    // The fire's settings: in the window what its controls show, kept in step with them; in
-    // another program's window what the settings file and the command line gave.
-    TFireSettings FFire = FirstRunFireSettings();
+    // The flame and its sound, with the settings in force; made with the window, released by
+    // FormDestroy.
+    std::unique_ptr<TFire> FFire;
     // The controls kept in the settings file; none in another program's window.
     std::unique_ptr<TIniPropStorage> IniPropStorage;
     // The settings are written at the first close only.
@@ -176,23 +165,6 @@ private:
     bool FFullScreen = false;
     // Seconds left until the pointer hides in full screen; 0 while no countdown runs.
     float FCursorCountdown = 0.0f;
-    std::unique_ptr<TFlame2D> FFlame;
-    TOALSound FSound;
-    bool FSoundStarted = false;
-    // Whether this window plays sound at all (a hack only when asked), and whether OpenAL was
-    // closed after a long silence, to be opened again when the fire is to be heard.
-    bool FSoundWanted = false;
-    bool FSoundClosed = false;
-    // The roar, snaps and pops made live over the loop, on their own thread.
-    TOALStream FStream;
-    // The gain the volume controls and activation last asked for.
-    float FSoundGain = 1.0f;
-    // Runs while the crackle is silent; when it fires, OpenAL is closed until the sound returns.
-    static constexpr std::chrono::milliseconds kSilenceBeforeClosing{60000};
-    QTimer FSilenceTimer;
-    // When the loop started (none yet: the clock's zero): it plays on by this clock also while
-    // OpenAL is closed.
-    std::chrono::steady_clock::time_point FSoundEpoch;
 
     // The widget that holds the surface's native window in the client area.
     QWidget* FOpenGLContainer = nullptr;
@@ -211,9 +183,6 @@ private:
     TBurnOut FBurnOut;
     std::function<TBurnOut::TTime()> FBurnOutClock = ::BurnOutClock;
     QTimer FBurnOutTimer;
-    // How much of the fire is left, 1 to 0: the flame and the sound follow it, never the controls,
-    // so what is saved stays what the user set.
-    float FFireStrength = 1.0f;
     // Out for good: in another program's window the fire stays dark until it is ended.
     bool FFireOut = false;
     std::unique_ptr<TKeepAwake> FKeepAwake;
@@ -221,9 +190,3 @@ private:
 
 // Seconds without a move of the pointer before it hides in full screen.
 inline constexpr float CursorHideSeconds = 5.0f;
-
-// The flame's width in cells at the narrowest and at the widest position of the width slider.
-inline constexpr int32_t kNarrowestFlame = 120;
-inline constexpr int32_t kWidestFlame = 220;
-// The flame's width in cells at a position of the width slider.
-int32_t FlameWidthCells(int32_t Position);

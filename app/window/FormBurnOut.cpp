@@ -3,6 +3,7 @@
 // kept awake while the fire is watched in full screen.
 #include "FSettings.h"
 
+#include "Fire.h"
 #include "KeepAwake.h"
 #include "OpenGLControl.h"
 
@@ -68,7 +69,9 @@ void TFormSettings::StartBurnOut(int32_t Minutes) {
 void TFormSettings::BurnOutTick() {
     const TBurnOut::TTime now = FBurnOutClock();
     const TBurnOut::TPhase phase = FBurnOut.Phase(now);
-    ApplyFireStrength(FBurnOut.Strength(now));
+    // The controls keep the user's values; only the flame and the sound are told. An inactive
+    // window's sound stays silent; its activation applies the strength.
+    FFire->SetStrength(FBurnOut.Strength(now), FOptions.HackMode() || isActiveWindow());
     if (MenuBurnOut != nullptr) {
         MenuBurnOut->setTitle(
             FBurnOut.Running()
@@ -96,20 +99,6 @@ void TFormSettings::BurnOutTick() {
                                      ? kDyingStep
                                      : std::min(kCountdownStep, FBurnOut.UntilNextPhase(now));
     FBurnOutTimer.start(std::chrono::ceil<std::chrono::milliseconds>(next));
-}
-
-// The controls keep the user's values; only the flame and the sound are told.
-void TFormSettings::ApplyFireStrength(float Strength) {
-    if (Strength == FFireStrength) {
-        return;
-    }
-    FFireStrength = Strength;
-    FFlame->SetStrength(Strength);
-    FStream.SetStrength(Strength);
-    // An inactive window's sound stays silent; its activation applies the strength.
-    if (FOptions.HackMode() || isActiveWindow()) {
-        UpdateSoundVolume();
-    }
 }
 
 // A window restored from the task bar is exposed before it stops being minimized.

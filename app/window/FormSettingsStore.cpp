@@ -2,6 +2,7 @@
 // The controls whose state is kept in the settings file between runs, and the save at close.
 #include "FSettings.h"
 
+#include "Fire.h"
 #include "KeepAwake.h"
 #include "Log.h"
 
@@ -60,14 +61,17 @@ std::vector<TStoredProperty> TFormSettings::SessionProperties() {
 }
 
 // Read once, as the window's controls would take it, and never written: a slider that really
-// changes runs its handler, and the colour and the mute follow when the surface is shown.
+// changes reaches the fire at once, the colour and the mute at the end (and are shown with the
+// surface).
 void TFormSettings::RestoreFireSettings() {
+    TFireSettings settings = FFire->Settings();
     TIniPropStorage store(settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
                           std::string(FormSettingsSection),
-                          FireStoredProperties(FFire, [this](const TSettingRow& Row) {
-                              (this->*TrackBarChange(Row))(nullptr);
+                          FireStoredProperties(settings, [this, &settings](const TSettingRow&) {
+                              FFire->Apply(settings);
                           }));
     store.Restore();
+    FFire->Apply(settings);
 }
 
 // Quit, the close control and the system's Quit all come through here. A store whose file could

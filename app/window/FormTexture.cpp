@@ -3,6 +3,7 @@
 // textured quad that draws it, or the picture the processor scales from it.
 #include "FSettings.h"
 
+#include "Fire.h"
 #include "OpenGLControl.h"
 
 #include <FlameQuad.h>
@@ -34,8 +35,9 @@ void TFormSettings::UpdateTexture() {
         CreateTexture(FlameTexture::Size, FlameTexture::Size);
     }
     // Premultiplied colours show over black as blended ones do, with no blending to pay for.
-    PremultiplyPalette(FFlame->FPalette, FShownPalette);
-    FlameToPixels(*FFlame, FShownPalette.data(), FPixels.get(), FTextureWidth, FTextureHeight);
+    const TFlame2D& flame = FFire->Flame();
+    PremultiplyPalette(flame.FPalette, FShownPalette);
+    FlameToPixels(flame, FShownPalette.data(), FPixels.get(), FTextureWidth, FTextureHeight);
     if (!OpenGLControl->DrawsWithCpu()) {
         UpdateGLTexture(FTextureId, FTextureWidth, FTextureHeight, FPixels.get());
     }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The tests' one way into the main window: its insides, and its controls by object name.
+// The tests' one way into the main window: its insides and its fire's, and its controls by
+// object name.
 #pragma once
 
 #include <FSettings.h>
+#include <Fire.h>
 #include <OpenGLControl.h>
 
 #include <AL/al.h>
@@ -24,15 +26,15 @@ public:
 
     // The window's own menu bar, also while full screen has taken it off the window.
     static QMenuBar* menuBar(TFormSettings& form) { return form.MainMenu; }
-    static TFlame2D& flame(TFormSettings& form) { return *form.FFlame; }
-    // The fire's settings as the window holds them.
-    static const TFireSettings& fire(TFormSettings& form) { return form.FFire; }
-    static const TOALSound& sound(TFormSettings& form) { return form.FSound; }
+    static TFlame2D& flame(TFormSettings& form) { return form.FFire->Flame(); }
+    // The fire's settings in force.
+    static const TFireSettings& fire(TFormSettings& form) { return form.FFire->Settings(); }
+    static const TOALSound& sound(TFormSettings& form) { return form.FFire->m_sound; }
     static TOpenGLControl* surface(TFormSettings& form) { return form.OpenGLControl; }
     // The idle hook's timer, running while the frame loop does.
     static QTimer& idleTimer(TFormSettings& form) { return form.FIdleTimer; }
     // The timer that closes OpenAL after a long silence.
-    static QTimer& silenceTimer(TFormSettings& form) { return form.FSilenceTimer; }
+    static QTimer& silenceTimer(TFormSettings& form) { return form.FFire->m_silenceTimer; }
     static uint32_t textureId(TFormSettings& form) { return form.FTextureId; }
     // The pixel buffer the texture (or the processor's picture) is made from.
     static TGLBGRA* pixels(TFormSettings& form) { return form.FPixels.get(); }
@@ -56,14 +58,14 @@ public:
     // The crackle source's gain as OpenAL holds it.
     static float gain(TFormSettings& form) {
         float value = -1.0f;
-        alGetSourcef(form.FSound.Source, AL_GAIN, &value);
+        alGetSourcef(sound(form).Source, AL_GAIN, &value);
         return value;
     }
 
     // How far into the recording the crackle source is, in seconds.
     static float playedSeconds(TFormSettings& form) {
         float value = -1.0f;
-        alGetSourcef(form.FSound.Source, AL_SEC_OFFSET, &value);
+        alGetSourcef(sound(form).Source, AL_SEC_OFFSET, &value);
         return value;
     }
 
@@ -72,7 +74,7 @@ public:
         return form.FBurnOutClock;
     }
     // How much of the fire is left, 1 to 0.
-    static float fireStrength(TFormSettings& form) { return form.FFireStrength; }
+    static float fireStrength(TFormSettings& form) { return form.FFire->Strength(); }
 
     // Runs watch right after every frame the window has drawn and shown.
     static void watchFrames(TFormSettings& form, std::function<void()> watch) {
