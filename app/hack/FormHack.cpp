@@ -4,6 +4,7 @@
 #include "FSettings.h"
 
 #include "Fire.h"
+#include "FireSurface.h"
 #include "Latin1.h"
 #include "OpenGLControl.h"
 #include "X11Connection.h"
@@ -109,7 +110,7 @@ void TFormSettings::HostWindowResize(QSize Size) {
 }
 
 void TFormSettings::HostWindowGone() {
-    FIdleTimer.stop();
+    FSurface->Stop();
     std::fprintf(stderr, "%s: the window the fire was drawn into has gone away\n",
                  qPrintable(QFileInfo(QCoreApplication::arguments().constFirst()).fileName()));
     QCoreApplication::exit(1);

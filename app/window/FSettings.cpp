@@ -4,6 +4,7 @@
 #include "FSettings.h"
 
 #include "Fire.h"
+#include "FireSurface.h"
 #include "KeepAwake.h"
 #include "OpenGLControl.h"
 #include "Version.h"
@@ -17,19 +18,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <GL/gl.h>
-
-#include <chrono>
-
 // In another program's window the fire has no controls: no menu, no panels, no store, and this
 // window is never shown.
 TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
     : QMainWindow(Parent),
       // In another program's window the fire is silent unless asked otherwise.
       FFire(std::make_unique<TFire>(!Options.HackMode() || Options.Sound)), FOptions(Options) {
-    FIdleTimer.setInterval(0);
-    // A coarse timer may wake up several milliseconds late, a frame lost at 60 frames a second.
-    FIdleTimer.setTimerType(Qt::PreciseTimer);
     if (FOptions.HackMode()) {
         FormCreate(this);
         RestoreFireSettings();
@@ -68,13 +62,10 @@ TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
     ApplyCommandLine();
 }
 
-// Without a container the surface is not this window's child: it goes here, also when it never
-// found the window it was meant for.
+// The surface goes after FormDestroy, with its container where it has one.
 TFormSettings::~TFormSettings() {
     FormDestroy(this);
-    if (FOpenGLContainer == nullptr) {
-        ReleaseGLContext();
-    }
+    ReleaseGLContext();
 }
 
 void TFormSettings::FormCreate(QObject*) {
@@ -82,8 +73,7 @@ void TFormSettings::FormCreate(QObject*) {
     // that are not this program's.
     const bool hack = FOptions.HackMode();
     MakeGLContext(hack ? nullptr : centralWidget());
-    connect(&FIdleTimer, &QTimer::timeout, this, &TFormSettings::ApplicationIdle);
-    FIdleTimer.start();
+    FSurface->Start();
     FBurnOutTimer.setSingleShot(true);
     FBurnOutTimer.setTimerType(Qt::PreciseTimer);
     connect(&FBurnOutTimer, &QTimer::timeout, this, &TFormSettings::BurnOutTick);
@@ -108,13 +98,13 @@ void TFormSettings::FormCreate(QObject*) {
             });
 }
 
-// The surface and, with its context, the texture go after this, together with the window.
+// The surface's window and, with its context, the texture go after this.
 void TFormSettings::FormDestroy(QObject*) {
-    FIdleTimer.stop();
+    FSurface->Stop();
     FBurnOutTimer.stop();
     FKeepAwake.reset();
+    FSurface->FreeTexture();
     FFire.reset();
-    FreeTexture();
 }
 
 void TFormSettings::ApplySetting(const std::function<void(TFireSettings&)>& Change) {
@@ -123,68 +113,9 @@ void TFormSettings::ApplySetting(const std::function<void(TFireSettings&)>& Chan
     FFire->Apply(settings);
 }
 
-// A fire that is out for good is drawn once more, dark, and then rests.
-void TFormSettings::OnAppIdle(QObject*, bool& Done) {
-    Done = FFireOut;
-    OpenGLControl->Invalidate();
-}
-
-// Nothing can be shown on a surface that cannot be seen (a minimized, hidden or fully covered
-// window), so rather than spin, the idle hook rests until the surface is in sight again. A handler
-// that leaves Done set rests it the same way. Until the next frame is due the hook sleeps: the
-// timer wakes it then, in whole milliseconds rounded up, and events are handled meanwhile.
-void TFormSettings::ApplicationIdle() {
-    if (OpenGLControl == nullptr || !OpenGLControl->IsSeen()) {
-        FIdleTimer.stop();
-        return;
-    }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(OpenGLControl->FrameWait());
-    if (wait > std::chrono::milliseconds::zero()) {
-        FIdleTimer.start(wait);
-        return;
-    }
-    if (FIdleTimer.interval() != 0) {
-        FIdleTimer.start(0);
-    }
-    bool Done = true;
-    OnAppIdle(this, Done);
-    if (Done) {
-        FIdleTimer.stop();
-    }
-}
-
-void TFormSettings::OpenGLControlExposeChange(QObject*) {
-    if (OpenGLControl->IsSeen()) {
-        FIdleTimer.start(0);
-    }
-    UpdateKeepAwake();
-}
-
 void TFormSettings::SetMaxFps(int32_t Fps) {
     FMaxFps = Fps;
     if (OpenGLControl != nullptr) {
         OpenGLControl->SetMaxFps(Fps);
     }
-}
-
-// The quad is all there is to draw, so the surface has no depth buffer to clear or test.
-void TFormSettings::OpenGLControlPaint(QObject*) {
-    if (!OpenGLControl->DrawsWithCpu()) {
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        // The quad faces away from the viewer; culling front faces is what lets it be drawn.
-        glCullFace(GL_FRONT);
-        glEnable(GL_CULL_FACE);
-    }
-    const auto dt = static_cast<float>(OpenGLControl->FrameDiffTimeInMSecs() / 1000.0);
-    UpdateAnimation(dt);
-    Render();
-    OpenGLControl->SwapBuffers();
-    FFire->FirstFrame();
-}
-
-void TFormSettings::UpdateAnimation(float Seconds) {
-    FFire->Flame().Burning(Seconds);
-    UpdateTexture();
-    HideCursor(FFullScreen, Seconds);
 }

@@ -6,8 +6,6 @@
 #include "CommandLine.h"
 
 #include <FireSettings.h>
-#include <FlameClasses.h>
-#include <FlameScaler.h>
 #include <IniPropStorage.h>
 
 #include <QMainWindow>
@@ -26,6 +24,7 @@ class QMenu;
 class QMenuBar;
 class QMouseEvent;
 class TFire;
+class TFireSurface;
 class TOpenGLControl;
 class TKeepAwake;
 class TX11HostWindow;
@@ -45,20 +44,9 @@ public:
 
     void FormCreate(QObject* Sender);
     void FormDestroy(QObject* Sender);
-    void OnAppIdle(QObject* Sender, bool& Done);
-    void OpenGLControlPaint(QObject* Sender);
-    void UpdateAnimation(float Seconds);
 
     void MakeGLContext(QWidget* AParent);
     void ReleaseGLContext();
-
-    void CreateTexture(int32_t Width, int32_t Height);
-    void FreeTexture();
-    void UpdateTexture();
-    uint32_t CreateGLTexture(int32_t Width, int32_t Height, const TGLBGRA* Pixels);
-    void UpdateGLTexture(uint32_t TextureId, int32_t Width, int32_t Height, const TGLBGRA* Pixels);
-    void Render();
-    void BlendGLRender(bool Enable);
 
     void FormActivate(QObject* Sender);
     void FormDeactivate(QObject* Sender);
@@ -99,9 +87,6 @@ private:
     void BindFullScreenInput();
     void PaintEdgeOnServer(bool Value);
 
-    void ApplicationIdle();
-    void RenderPicture(int32_t LitRows);
-    void OpenGLControlExposeChange(QObject* Sender);
     void BuildMainMenu();
     void BuildTrackBars();
     // The panel that the menu item Sender opens; none for other items.
@@ -151,16 +136,8 @@ private:
     // The settings are written at the first close only.
     bool FSettingsSaved = false;
 
-    uint32_t FTextureId = 0;
-    std::unique_ptr<TGLBGRA[]> FPixels;
-    int32_t FTextureWidth = 0;
-    int32_t FTextureHeight = 0;
-    // The flame's palette premultiplied by alpha, which the pixel buffer is mapped through.
-    std::array<TGLBGRA, TFlame2D::PaletteSize> FShownPalette{};
-    // Drawing with the processor: the scaler, and how many picture rows from the bottom the
-    // previous frame drew.
-    TFlameScaler FScaler;
-    int32_t FPictureRows = 0;
+    // The surface the fire is drawn on, with its frame loop; OpenGLControl is its window.
+    std::unique_ptr<TFireSurface> FSurface;
     TOpenGLControl* OpenGLControl = nullptr;
     bool FFullScreen = false;
     // Seconds left until the pointer hides in full screen; 0 while no countdown runs.
@@ -168,9 +145,6 @@ private:
 
     // The widget that holds the surface's native window in the client area.
     QWidget* FOpenGLContainer = nullptr;
-    // A zero-interval timer fires whenever the event queue has run empty: the idle hook. Between
-    // frames it sleeps until the next one is due.
-    QTimer FIdleTimer;
     int32_t FMaxFps = -1;
 
     TCommandLine FOptions;
@@ -183,8 +157,6 @@ private:
     TBurnOut FBurnOut;
     std::function<TBurnOut::TTime()> FBurnOutClock = ::BurnOutClock;
     QTimer FBurnOutTimer;
-    // Out for good: in another program's window the fire stays dark until it is ended.
-    bool FFireOut = false;
     std::unique_ptr<TKeepAwake> FKeepAwake;
 };
 

@@ -4,6 +4,7 @@
 #include "FSettings.h"
 
 #include "Fire.h"
+#include "FireSurface.h"
 #include "KeepAwake.h"
 #include "OpenGLControl.h"
 
@@ -43,7 +44,7 @@ TBurnOut::TTime BurnOutClock() {
 }
 
 void TFormSettings::StartBurnOut(int32_t Minutes) {
-    FFireOut = false;
+    FSurface->SetFireOut(false);
     FBurnOut.Start(std::chrono::minutes(Minutes), FBurnOutClock());
     BurnOutTick();
     // Another program's window has no menu. A timer the menu has no item for (from the command
@@ -86,7 +87,7 @@ void TFormSettings::BurnOutTick() {
     if (phase == TBurnOut::TPhase::Out) {
         FBurnOutTimer.stop();
         if (FOptions.HackMode()) {
-            FFireOut = true;
+            FSurface->SetFireOut(true);
             return;
         }
         FBurnOut.Stop();

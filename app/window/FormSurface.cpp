@@ -3,6 +3,7 @@
 // another program's window.
 #include "FSettings.h"
 
+#include "FireSurface.h"
 #include "OpenGLControl.h"
 
 #include <QBoxLayout>
@@ -11,11 +12,11 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
     if (OpenGLControl != nullptr) {
         ReleaseGLContext();
     }
-    OpenGLControl = new TOpenGLControl(FOptions.Renderer);
-    OpenGLControl->setObjectName(QStringLiteral("OpenGLControl"));
+    FSurface = std::make_unique<TFireSurface>(*FFire, FOptions.Renderer);
+    FSurface->OnAnimate = [this](float Seconds) { HideCursor(FFullScreen, Seconds); };
+    FSurface->OnSeenChange = [this] { UpdateKeepAwake(); };
+    OpenGLControl = FSurface->Control();
     OpenGLControl->SetMaxFps(FMaxFps);
-    OpenGLControl->OnPaint = [this](QObject* Sender) { OpenGLControlPaint(Sender); };
-    OpenGLControl->OnExposeChange = [this](QObject* Sender) { OpenGLControlExposeChange(Sender); };
     // Without a parent the surface goes into another program's window, whose input stays there.
     if (AParent == nullptr) {
         OpenGLControl->setFlag(Qt::WindowTransparentForInput);
@@ -37,12 +38,10 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
 }
 
 // The container owns the surface's window: deleting it takes the window and its context along.
+// Without one the surface takes its window along.
 void TFormSettings::ReleaseGLContext() {
-    if (FOpenGLContainer != nullptr) {
-        delete FOpenGLContainer;
-    } else {
-        delete OpenGLControl;
-    }
+    delete FOpenGLContainer;
     FOpenGLContainer = nullptr;
+    FSurface.reset();
     OpenGLControl = nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <FSettings.h>
 #include <Fire.h>
+#include <FireSurface.h>
 #include <OpenGLControl.h>
 
 #include <AL/al.h>
@@ -31,24 +32,26 @@ public:
     static const TFireSettings& fire(TFormSettings& form) { return form.FFire->Settings(); }
     static const TOALSound& sound(TFormSettings& form) { return form.FFire->m_sound; }
     static TOpenGLControl* surface(TFormSettings& form) { return form.OpenGLControl; }
+    // The surface with its texture and frame loop.
+    static TFireSurface& fireSurface(TFormSettings& form) { return *form.FSurface; }
     // The idle hook's timer, running while the frame loop does.
-    static QTimer& idleTimer(TFormSettings& form) { return form.FIdleTimer; }
+    static QTimer& idleTimer(TFormSettings& form) { return form.FSurface->FIdleTimer; }
     // The timer that closes OpenAL after a long silence.
     static QTimer& silenceTimer(TFormSettings& form) { return form.FFire->m_silenceTimer; }
-    static uint32_t textureId(TFormSettings& form) { return form.FTextureId; }
+    static uint32_t textureId(TFormSettings& form) { return form.FSurface->FTextureId; }
     // The pixel buffer the texture (or the processor's picture) is made from.
-    static TGLBGRA* pixels(TFormSettings& form) { return form.FPixels.get(); }
+    static TGLBGRA* pixels(TFormSettings& form) { return form.FSurface->FPixels.get(); }
     // One frame of the window's own drawing with the flame held still: no step, no sound.
     static void drawStill(TFormSettings& form) {
         if (!form.OpenGLControl->DrawsWithCpu()) {
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        form.UpdateTexture();
-        form.Render();
+        form.FSurface->UpdateTexture();
+        form.FSurface->Render();
         form.OpenGLControl->SwapBuffers();
     }
     static QSize textureSize(TFormSettings& form) {
-        return {form.FTextureWidth, form.FTextureHeight};
+        return {form.FSurface->FTextureWidth, form.FSurface->FTextureHeight};
     }
     // Whether the window thinks it is in full screen; tests set it to drive the pointer's code.
     static bool& fullScreen(TFormSettings& form) { return form.FFullScreen; }
