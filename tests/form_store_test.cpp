@@ -11,6 +11,7 @@
 #include <IniDocument.h>
 #include <SessionProperties.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,16 @@ int colourOf(std::string_view Control) {
         }
     }
     return -1;
+}
+
+// Whether Object is Owner or one of its children, however deep (a menu is a window of its own).
+bool ownedBy(const QObject* Object, const QObject* Owner) {
+    for (; Object != nullptr; Object = Object->parent()) {
+        if (Object == Owner) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Settings with some of them changed.
@@ -165,19 +176,20 @@ private slots:
         rate.SetBurningRate(settings.Rate);
         QCOMPARE(flame().StepRate(), rate.StepRate());
 
-        // The fire in another program's window has no controls, yet reads the file to the same
-        // settings and the same flame.
+        // The fire in another program's window makes no window, menu or panel, yet reads the file
+        // to the same settings and the same flame.
         TCommandLine hackOptions;
         hackOptions.WindowId = 1;
-        TFormSettings hack(nullptr, hackOptions);
-        QVERIFY(hack.findChildren<QAction*>().isEmpty());
-        QVERIFY(hack.findChildren<QSlider*>().isEmpty());
+        THack hack(hackOptions);
+        for (const QWidget* widget : QApplication::allWidgets()) {
+            QVERIFY(ownedBy(widget, m_form.get()));
+        }
         QVERIFY(FormSettingsProbe::fire(hack) == FormSettingsProbe::fire(*m_form));
         TFlame2D& hackFlame = FormSettingsProbe::flame(hack);
         QCOMPARE(hackFlame.FlameWidth(), flameWidth);
         QCOMPARE(hackFlame.FDecay, settings.Decay);
         QCOMPARE(hackFlame.StepRate(), rate.StepRate());
-        hack.FormShow(&hack);
+        FormSettingsProbe::show(hack);
         QVERIFY(samePalette(hackFlame.FPalette, schemePalette(scheme)));
 
         float gainAtStart = -1.0f;

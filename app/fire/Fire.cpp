@@ -32,6 +32,11 @@ static_assert([] {
     return true;
 }());
 
+void TFire::Show() {
+    FlameColour(m_settings);
+    UpdateSoundVolume();
+}
+
 // Color counts the colour rows; each names the flame's scheme.
 void TFire::ChangeFlameColor(int32_t Color) {
     m_flame.SelectFlameColor(ColourRow(Color).Scheme);

@@ -36,6 +36,8 @@ public:
     TFlame2D& Flame() { return m_flame; }
     const TFlame2D& Flame() const { return m_flame; }
 
+    // The fire as it is shown: the chosen colour (none leaves the flame's own) and the volume.
+    void Show();
     // The colour choice (counting the colour rows) applied to the flame.
     void ChangeFlameColor(int32_t Color);
     // The sound's gain from the volume and the mute mark, faded with the fire's strength.

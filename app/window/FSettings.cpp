@@ -8,7 +8,6 @@
 #include "KeepAwake.h"
 #include "OpenGLControl.h"
 #include "Version.h"
-#include "X11HostWindow.h"
 
 #include <SessionProperties.h>
 #include <SettingsFile.h>
@@ -18,19 +17,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-// In another program's window the fire has no controls: no menu, no panels, no store, and this
-// window is never shown.
+// The fire in the main window is heard (SoundWanted).
 TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
-    : QMainWindow(Parent),
-      // In another program's window the fire is silent unless asked otherwise.
-      FFire(std::make_unique<TFire>(!Options.HackMode() || Options.Sound)), FOptions(Options) {
-    if (FOptions.HackMode()) {
-        FormCreate(this);
-        RestoreFireSettings();
-        ApplyCommandLine();
-        return;
-    }
-
+    : QMainWindow(Parent), FFire(std::make_unique<TFire>(true)), FOptions(Options) {
     setWindowTitle(QString::fromLatin1(AppName));
     MainMenu = new QMenuBar(this);
     setMenuBar(MainMenu);
@@ -69,17 +58,11 @@ TFormSettings::~TFormSettings() {
 }
 
 void TFormSettings::FormCreate(QObject*) {
-    // In another program's window the crackle's volume does not follow the activation of windows
-    // that are not this program's.
-    const bool hack = FOptions.HackMode();
-    MakeGLContext(hack ? nullptr : centralWidget());
+    MakeGLContext(centralWidget());
     FSurface->Start();
     FBurnOutTimer.setSingleShot(true);
     FBurnOutTimer.setTimerType(Qt::PreciseTimer);
     connect(&FBurnOutTimer, &QTimer::timeout, this, &TFormSettings::BurnOutTick);
-    if (hack) {
-        return;
-    }
     FKeepAwake = std::make_unique<TKeepAwake>();
     // The window's own activation events (FormSound.cpp) silence the crackle when another window
     // of the program, such as the About box, becomes the active one, and the application's state

@@ -27,10 +27,6 @@ class TFire;
 class TFireSurface;
 class TOpenGLControl;
 class TKeepAwake;
-class TX11HostWindow;
-
-// The monotonic clock the burn-out timer follows.
-TBurnOut::TTime BurnOutClock();
 
 // The main window: it owns the fire and the surface it is drawn on, and runs the frame loop
 // whenever the event queue has nothing else to do. Its controls hand their settings to the fire.
@@ -63,10 +59,6 @@ public:
 
     QString GetGLInfo();
 
-    // Draws the fire into the window the command line names instead of showing the main window;
-    // false when it cannot, with the reason in Error unless it was already said.
-    bool ShowInHostWindow(QString& Error);
-
     // At most Fps frames per second; 0 draws as many as the machine can. Until this is called the
     // window draws as many as its screen shows.
     void SetMaxFps(int32_t Fps);
@@ -95,11 +87,7 @@ private:
     // settings in force, which the fire then applies.
     void ApplySetting(const std::function<void(TFireSettings&)>& Change);
     std::vector<TStoredProperty> SessionProperties();
-    // The settings file read into the fire, for the fire in another program's window.
-    void RestoreFireSettings();
     void ApplyCommandLine();
-    void HostWindowResize(QSize Size);
-    void HostWindowGone();
     void BurnOutTick();
     void UpdateKeepAwake();
 
@@ -131,7 +119,7 @@ private:
     // The flame and its sound, with the settings in force; made with the window, released by
     // FormDestroy.
     std::unique_ptr<TFire> FFire;
-    // The controls kept in the settings file; none in another program's window.
+    // The controls kept in the settings file.
     std::unique_ptr<TIniPropStorage> IniPropStorage;
     // The settings are written at the first close only.
     bool FSettingsSaved = false;
@@ -148,9 +136,6 @@ private:
     int32_t FMaxFps = -1;
 
     TCommandLine FOptions;
-    // Another program's window the surface is drawn into, and what follows its size and its end.
-    std::unique_ptr<QWindow> FHostWindow;
-    std::unique_ptr<TX11HostWindow> FHostWatch;
 
     // The burn-out timer, on the clock FBurnOutClock reads (the tests' seam), and the timer that
     // follows it whether or not frames are drawn.

@@ -4,7 +4,6 @@
 #include "FSettings.h"
 
 #include "Fire.h"
-#include "FireSurface.h"
 #include "KeepAwake.h"
 #include "OpenGLControl.h"
 
@@ -38,20 +37,10 @@ QString TimeLeft(TBurnOut::TTime Left) {
 
 } // namespace
 
-TBurnOut::TTime BurnOutClock() {
-    // CLOCK_MONOTONIC: see TBurnOut.
-    return std::chrono::steady_clock::now().time_since_epoch();
-}
-
 void TFormSettings::StartBurnOut(int32_t Minutes) {
-    FSurface->SetFireOut(false);
     FBurnOut.Start(std::chrono::minutes(Minutes), FBurnOutClock());
     BurnOutTick();
-    // Another program's window has no menu. A timer the menu has no item for (from the command
-    // line) leaves every item unchecked.
-    if (MenuBurnOutTimes == nullptr) {
-        return;
-    }
+    // A timer the menu has no item for (from the command line) leaves every item unchecked.
     QAction* chosen = nullptr;
     for (QAction* item : MenuBurnOutTimes->actions()) {
         if (item->data().toInt() == Minutes) {
@@ -72,13 +61,11 @@ void TFormSettings::BurnOutTick() {
     const TBurnOut::TPhase phase = FBurnOut.Phase(now);
     // The controls keep the user's values; only the flame and the sound are told. An inactive
     // window's sound stays silent; its activation applies the strength.
-    FFire->SetStrength(FBurnOut.Strength(now), FOptions.HackMode() || isActiveWindow());
-    if (MenuBurnOut != nullptr) {
-        MenuBurnOut->setTitle(
-            FBurnOut.Running()
-                ? QStringLiteral("Burn Out (%1 left)").arg(TimeLeft(FBurnOut.Remaining(now)))
-                : QStringLiteral("Burn Out"));
-    }
+    FFire->SetStrength(FBurnOut.Strength(now), isActiveWindow());
+    MenuBurnOut->setTitle(
+        FBurnOut.Running()
+            ? QStringLiteral("Burn Out (%1 left)").arg(TimeLeft(FBurnOut.Remaining(now)))
+            : QStringLiteral("Burn Out"));
     UpdateKeepAwake();
     if (phase == TBurnOut::TPhase::Off) {
         FBurnOutTimer.stop();
@@ -86,10 +73,6 @@ void TFormSettings::BurnOutTick() {
     }
     if (phase == TBurnOut::TPhase::Out) {
         FBurnOutTimer.stop();
-        if (FOptions.HackMode()) {
-            FSurface->SetFireOut(true);
-            return;
-        }
         FBurnOut.Stop();
         // As Quit does; quitting as well ends the About box's own event loop, should it be open.
         close();

@@ -182,13 +182,10 @@ void TFormSettings::MenuClick(QObject* Sender) {
     }
 }
 
-// The checked colour is applied; with none checked the flame keeps the colours it was created
-// with.
+// The checked colour and the volume are applied; with no colour checked the flame keeps the
+// colours it was created with.
 void TFormSettings::FormShow(QObject*) {
-    if (FFire->Settings().Color >= 0) {
-        FFire->ChangeFlameColor(FFire->Settings().Color);
-    }
-    FFire->UpdateSoundVolume();
+    FFire->Show();
 }
 
 // Shows the system sends on its own, as when the window comes back from the task bar, are no

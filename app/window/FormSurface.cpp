@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The drawing surface made and released: in the main window's client area, or on its own for
-// another program's window.
+// The drawing surface made and released, in the main window's client area.
 #include "FSettings.h"
 
 #include "FireSurface.h"
@@ -17,11 +16,6 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
     FSurface->OnSeenChange = [this] { UpdateKeepAwake(); };
     OpenGLControl = FSurface->Control();
     OpenGLControl->SetMaxFps(FMaxFps);
-    // Without a parent the surface goes into another program's window, whose input stays there.
-    if (AParent == nullptr) {
-        OpenGLControl->setFlag(Qt::WindowTransparentForInput);
-        return;
-    }
     FOpenGLContainer = QWidget::createWindowContainer(OpenGLControl, AParent);
     FOpenGLContainer->setObjectName(QStringLiteral("OpenGLControlContainer"));
     FOpenGLContainer->setFocusPolicy(Qt::NoFocus);
@@ -38,7 +32,6 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
 }
 
 // The container owns the surface's window: deleting it takes the window and its context along.
-// Without one the surface takes its window along.
 void TFormSettings::ReleaseGLContext() {
     delete FOpenGLContainer;
     FOpenGLContainer = nullptr;

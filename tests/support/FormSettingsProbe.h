@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The tests' one way into the main window: its insides and its fire's, and its controls by
-// object name.
+// The tests' one way into the main window (its insides, its fire's and its surface's, and its
+// controls by object name) and into the fire drawn into another program's window.
 #pragma once
 
 #include <FSettings.h>
 #include <Fire.h>
 #include <FireSurface.h>
+#include <Hack.h>
 #include <OpenGLControl.h>
 
 #include <AL/al.h>
@@ -57,6 +58,12 @@ public:
     static bool& fullScreen(TFormSettings& form) { return form.FFullScreen; }
     // Seconds left until the pointer hides.
     static float& cursorCountdown(TFormSettings& form) { return form.FCursorCountdown; }
+
+    // The fire in another program's window: its flame and its settings in force.
+    static TFlame2D& flame(THack& hack) { return hack.m_fire->Flame(); }
+    static const TFireSettings& fire(THack& hack) { return hack.m_fire->Settings(); }
+    // Shows the fire as the host window's surface would, without a host window.
+    static void show(THack& hack) { hack.m_fire->Show(); }
 
     // The crackle source's gain as OpenAL holds it.
     static float gain(TFormSettings& form) {
