@@ -18,8 +18,15 @@ TAboutBox* AboutBox = nullptr;
 
 namespace {
 
-const QString kCopyrightOpening = QStringLiteral("Copyright \u00a9 2026-");
+const QString kCopyrightOpening = QStringLiteral("Copyright \u00a9 ");
+constexpr int kFirstYear = 2026;
 const QString kCopyrightClosing = QStringLiteral(" The Cindrova developers");
+
+// "2026" in the first year (or on a clock set before it), "2026-2031" later on.
+QString copyrightYears(int Year) {
+    return Year <= kFirstYear ? QString::number(kFirstYear)
+                              : QStringLiteral("%1-%2").arg(kFirstYear).arg(Year);
+}
 
 // The licence is the MIT licence of the LICENSE file, as the metainfo declares it.
 const QString kLegalNotice = QStringLiteral(
@@ -130,7 +137,7 @@ void TAboutBox::Show(const QString& Product, const QString& Version, const QStri
     ProductName->setText(Product);
     LabelVersion->setText(Version);
     LabelVersion->adjustSize();
-    Copyright->setText(kCopyrightOpening + QString::number(FYearSource()) + kCopyrightClosing);
+    Copyright->setText(kCopyrightOpening + copyrightYears(FYearSource()) + kCopyrightClosing);
     LabelComments->setText(Comments);
     ButtonOk->setFocus();
     exec();

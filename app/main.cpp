@@ -71,12 +71,6 @@ int main(int argc, char* argv[]) {
         return Application.exec();
     }
 
-    // Only the X server tells a window that others cover it; elsewhere the fire burns on under
-    // them and rests only while it is minimized or otherwise out of sight.
-    if (X11Connection() == nullptr) {
-        qCWarning(CindrovaLog, "on %s the fire cannot tell when other windows cover it",
-                  qPrintable(QGuiApplication::platformName()));
-    }
     const QIcon icon(QString::fromLatin1(AppIconResource));
     QApplication::setWindowIcon(icon);
     TFormSettings window(nullptr, options);
@@ -92,6 +86,17 @@ int main(int argc, char* argv[]) {
         window.SetFullScreen(true);
     }
     window.show();
+    // A window that can never draw the fire would stand black, its frame loop turning for
+    // nothing: the surface has said why, and the program ends as it does without a display.
+    if (!window.SurfaceCanDraw()) {
+        return 1;
+    }
+    // Only the X server tells a window that others cover it; elsewhere the fire burns on under
+    // them and rests only while it is minimized or otherwise out of sight.
+    if (X11Connection() == nullptr) {
+        qCWarning(CindrovaLog, "on %s the fire cannot tell when other windows cover it",
+                  qPrintable(QGuiApplication::platformName()));
+    }
     const int result = Application.exec();
     AboutBox = nullptr;
     return result;

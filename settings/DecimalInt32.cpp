@@ -2,6 +2,8 @@
 // A stored value read as a 32-bit whole decimal number, or none.
 #include "DecimalInt32.h"
 
+#include <algorithm>
+
 std::optional<int32_t> parseDecimalInt32(std::string_view text) {
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -11,22 +13,16 @@ std::optional<int32_t> parseDecimalInt32(std::string_view text) {
     if (text.empty()) {
         return std::nullopt;
     }
-    // Accumulate the magnitude in 64 bits; stop as soon as it leaves the int32 range so that
-    // a long run of digits cannot overflow.
+    // Accumulate the magnitude in 64 bits and hold it just beyond the int32 range, so that a
+    // long run of digits cannot overflow and still reads as a number.
     constexpr int64_t limit = int64_t{INT32_MAX} + 1;
     int64_t magnitude = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') {
             return std::nullopt;
         }
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > limit) {
-            return std::nullopt;
-        }
+        magnitude = std::min(magnitude * 10 + (c - '0'), limit);
     }
     const int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX) {
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }

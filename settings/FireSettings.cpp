@@ -21,6 +21,7 @@ std::vector<TStoredProperty> FireStoredProperties(TFireSettings& Settings,
     for (const TSettingRow& row : FireSettingRows) {
         TStoredProperty& property = result[static_cast<size_t>(row.Stored)];
         property.Key = std::string(row.Control) + "_" + std::string(row.Property);
+        property.Default = row.Default;
         TFireSettings* const settings = &Settings;
         switch (row.Kind) {
         case TSettingKind::Colour:

@@ -63,6 +63,25 @@ std::optional<Entry> entry(std::string_view line) {
     return Entry{key, trimmed(t.substr(eq + 1))};
 }
 
+// Where the value of an entry line lies in the line as it stands: from its first to its last
+// character that is not blank; an empty value sits right after the "=".
+struct Span {
+    size_t at;
+    size_t size;
+};
+
+Span valueSpan(std::string_view line) {
+    size_t at = line.find('=') + 1;
+    size_t end = line.size();
+    while (at < end && isBlank(line[at])) {
+        ++at;
+    }
+    while (end > at && isBlank(line[end - 1])) {
+        --end;
+    }
+    return Span{at, end - at};
+}
+
 bool isBlankLine(const std::string& line) {
     return trimmed(line).empty();
 }
@@ -154,6 +173,12 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     const std::string_view ending = m_crlf ? "\r" : "";
     Section* s = findSection(section);
     if (!s) {
+        // One empty line parts the new section from what is above it, unless one is there.
+        std::vector<std::string>& above = m_sections.empty() ? m_preamble : m_sections.back().lines;
+        const bool lastLineBlank = above.empty() ? m_sections.empty() : isBlankLine(above.back());
+        if (!lastLineBlank) {
+            above.push_back(std::string(ending));
+        }
         m_sections.push_back(
             Section{std::string(section), joined("[", section, "]").append(ending), {}});
         s = &m_sections.back();
@@ -161,7 +186,8 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     for (std::string& line : s->lines) {
         const auto e = entry(line);
         if (e && sameName(e->key, key)) {
-            line = joined(e->key, "=", value).append(lineEnding(line));
+            const Span old = valueSpan(line);
+            line.replace(old.at, old.size, value);
             return;
         }
     }
@@ -171,32 +197,15 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
 }
 
 std::string IniDocument::text() const {
-    std::string out;
-    const std::string_view emptyLine = m_crlf ? "\r\n" : "\n";
-    const auto appendPart = [&out, emptyLine](const std::string* header,
-                                              const std::vector<std::string>& lines) {
-        const auto end = contentEnd(lines);
-        if (!header && end == lines.begin()) {
-            return;
-        }
-        if (!out.empty()) {
-            out += emptyLine;
-        }
-        if (header) {
-            out += *header;
-            out += '\n';
-        }
-        for (auto it = lines.begin(); it != end; ++it) {
-            out += *it;
-            out += '\n';
-        }
+    std::string out = m_byteOrderMark ? std::string(kByteOrderMark) : std::string();
+    const auto append = [&out](const std::string& line) {
+        out += line;
+        out += '\n';
     };
-    appendPart(nullptr, m_preamble);
+    std::for_each(m_preamble.begin(), m_preamble.end(), append);
     for (const Section& s : m_sections) {
-        appendPart(&s.header, s.lines);
-    }
-    if (m_byteOrderMark) {
-        out.insert(0, kByteOrderMark);
+        append(s.header);
+        std::for_each(s.lines.begin(), s.lines.end(), append);
     }
     return out;
 }

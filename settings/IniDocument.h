@@ -19,12 +19,11 @@
 // is kept as it stands but means nothing. Section and key names match without regard to ASCII
 // letter case; when a name occurs twice, the first occurrence is the one read and updated.
 //
-// Writing: every line ends with "\n", the last one too, after the "\r" it had. Lines that are added
-// (an entry, a section, the empty line between parts) end as the first line with anything on it
-// does, "\r\n" or "\n"; so does a last line that ended without either. Blank lines at the end of
-// the text before the first section and at the end of each section are dropped, and exactly one
-// empty line separates the parts, so writing a parsed text and parsing it again gives the same
-// text.
+// Writing: every line is written as it was read, blank lines and comments included, and ends
+// with "\n", the last one too, after the "\r" it had; so an unchanged text comes back byte for
+// byte but for a final line ending it lacked. Lines that are added (an entry, a section, the
+// empty line before a section added) end as the first line with anything on it does, "\r\n" or
+// "\n"; so does a last line that ended without either.
 class IniDocument {
 public:
     static IniDocument parse(std::string_view text);
@@ -34,9 +33,10 @@ public:
     // The value of key in section, or nothing when the section or the key is missing.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
-    // An existing entry keeps its line and its key's spelling and gets the new value; a missing
-    // key is added after the last non-blank line of its section; a missing section is added at
-    // the end of the text.
+    // An existing entry keeps its line, its key's spelling and the blanks around its "=" and its
+    // value, and gets the new value in place of the old; a missing key is added after the last
+    // non-blank line of its section; a missing section is added at the end of the text, after
+    // an empty line unless the text ends with a blank line.
     void setValue(std::string_view section, std::string_view key, std::string_view value);
 
     std::string text() const;

@@ -18,21 +18,27 @@ struct TStoredProperty {
     std::string Key;
     std::function<int32_t()> Get;
     std::function<void(int32_t)> Set;
+    // The value at first run, taken for a stored text that is no whole number.
+    int32_t Default = 0;
 };
 
 // Keeps control properties in one section of an INI file: restored once at start-up, saved
 // once at close.
 //
-// Restore reads the file and assigns every property in order. A stored value that is not a
-// whole decimal number gives 0; a missing file, section or key gives the property's current
-// value, read just before it is assigned (so a radio item unchecked by an earlier one in the
-// list stays unchecked). A file that exists but cannot be read assigns nothing and leaves the
-// store unrestored, so the file is never overwritten.
+// Restore reads the file and assigns every property in order. A stored whole decimal number is
+// assigned as it is (beyond 32 bits, the nearer end of that range), for the control to clamp; any
+// other stored text gives the property's default, and a line in RestoreNotes says so. A missing
+// file, section or key gives the property's current value, read just before it is assigned (so
+// a radio item unchecked by an earlier one in the list stays unchecked). A file that exists but
+// cannot be read assigns nothing and leaves the store unrestored, so the file is never
+// overwritten.
 //
-// Save, allowed only after a completed Restore, reads the file again, sets every property's
-// current value in it and replaces the whole file in one step; other sections, keys and
-// comments are carried over. A failure leaves the old file as it was and returns false, and
-// SaveFailure then says why in one line.
+// Save, allowed only after a completed Restore, reads the file again and sets in it each
+// property whose current value the file does not hold (read as Restore reads it); when there is
+// none, the file is not written at all. Otherwise the whole file is replaced in one step: other
+// sections, keys, comments and blank lines are carried over, and a changed line keeps its layout.
+// A failure leaves the old file as it was and returns false, and SaveFailure then says why in
+// one line.
 class TIniPropStorage {
 public:
     TIniPropStorage(std::string FileName, std::string IniSection,
@@ -42,6 +48,8 @@ public:
     bool Save();
     bool Restored() const { return FRestored; }
     const std::string& SaveFailure() const { return FSaveFailure; }
+    // What Restore found amiss in the file, one line each.
+    const std::vector<std::string>& RestoreNotes() const { return FRestoreNotes; }
 
 private:
     std::string FFileName;
@@ -49,4 +57,5 @@ private:
     std::vector<TStoredProperty> FProperties;
     bool FRestored = false;
     std::string FSaveFailure;
+    std::vector<std::string> FRestoreNotes;
 };

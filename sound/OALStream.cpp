@@ -6,6 +6,7 @@
 #include <AL/alext.h>
 
 #include <chrono>
+#include <system_error>
 
 namespace {
 
@@ -14,9 +15,12 @@ constexpr auto kPoll = std::chrono::milliseconds(8);
 
 } // namespace
 
-void TOALStream::Start(uint64_t seed, float gain, double burning) {
-    if (Running() || alcGetCurrentContext() == nullptr) {
-        return;
+bool TOALStream::Start(uint64_t seed, float gain, double burning) {
+    if (Running()) {
+        return true;
+    }
+    if (alcGetCurrentContext() == nullptr) {
+        return false;
     }
     m_synth = std::make_unique<TFireSynth>(seed);
     m_pcm.assign(2 * kBufferFrames, 0);
@@ -37,7 +41,14 @@ void TOALStream::Start(uint64_t seed, float gain, double burning) {
     alSourceQueueBuffers(m_source, static_cast<ALsizei>(kBuffers), m_buffers.data());
     alSourcePlay(m_source);
     m_stop = false;
-    m_thread = std::thread([this] { Run(); });
+    // A machine out of threads or memory refuses the thread: the fire then plays without it.
+    try {
+        m_thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        Stop();
+        return false;
+    }
+    return true;
 }
 
 void TOALStream::Stop() {

@@ -31,8 +31,9 @@ public:
     ~TOALStream() { Stop(); }
 
     // Starts the fire at the given gain and burning rate (a share of its range), its queue full
-    // before it plays. Needs a current context: without one nothing starts.
-    void Start(uint64_t seed, float gain, double burning);
+    // before it plays. Needs a current context and a thread: without either nothing starts, no
+    // source is left behind, and it returns false.
+    bool Start(uint64_t seed, float gain, double burning);
     // Stops the thread and deletes the source and the buffers. Call it while the context that
     // Start found is still current.
     void Stop();

@@ -217,7 +217,7 @@ void AboutBoxTest::copyrightFollowsTheYear() {
     const auto readCopyright = [&] { shown = box.Copyright->text(); };
     QVERIFY(showAndClose(box, QStringLiteral("Cindrova"), QStringLiteral("1.0"),
                          QStringLiteral("first"), readCopyright));
-    QCOMPARE(shown, QStringLiteral("Copyright \u00a9 2026-2026 The Cindrova developers"));
+    QCOMPARE(shown, QStringLiteral("Copyright \u00a9 2026 The Cindrova developers"));
 
     // New Year passes while the box is hidden.
     year = 2027;

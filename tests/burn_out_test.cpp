@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -72,7 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         TTimeline{1min, 40s, 55s},
         // Up to a quarter of an hour the last third; the last five minutes from there on.
         TTimeline{15min, 10min, 15min - 5s}, TTimeline{2h, 2h - 5min, 2h - 5s},
-        TTimeline{600min, 595min, 600min - 5s}));
+        TTimeline{600min, 595min, 600min - 5s}),
+    [](const testing::TestParamInfo<TTimeline>& info) {
+        return "Minutes" +
+               std::to_string(
+                   std::chrono::duration_cast<std::chrono::minutes>(info.param.Length).count());
+    });
 
 TEST(BurnOut, OffBurnsAsSetAndNeverEnds) {
     TBurnOut timer;

@@ -1,15 +1,77 @@
 // SPDX-License-Identifier: MIT
 // The command line as the program reads it, before it opens anything: what each option asks for,
 // and the status and message that end the program at once.
+#include "SettingRows.h"
+
 #include <CommandLine.h>
 #include <Version.h>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// One argument in a test's name: an option without its dashes ("--window-id" gives "window_id", a
+// single dash is "single_"), "=" as "_is_", and what a name cannot hold spelled out.
+std::string nameWord(const std::string& arg) {
+    if (arg.empty()) {
+        return "empty";
+    }
+    std::string result;
+    size_t start = 0;
+    if (arg.size() > 1 && arg[0] == '-' && std::isalpha(static_cast<unsigned char>(arg[1]))) {
+        result = "single_";
+        start = 1;
+    } else if (arg.rfind("--", 0) == 0) {
+        start = 2;
+    }
+    for (size_t i = start; i < arg.size(); ++i) {
+        const char c = arg[i];
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            result += c;
+        } else if (c == '-') {
+            result += start > 0 ? "_" : "minus";
+        } else if (c == '=') {
+            result += "_is_";
+        } else if (c == '+') {
+            result += "plus";
+        } else if (c == ' ') {
+            result += "space";
+        } else if (c == '.') {
+            result += "dot";
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "x%02X", static_cast<unsigned char>(c));
+            result += hex;
+        }
+    }
+    return result;
+}
+
+// A case's name made of its arguments, then the screen saver's variable after "saver":
+// {"--root"} with "0x400007" is "root_saver_0x400007".
+std::string argsName(const std::vector<std::string>& args, const std::string& saverWindow) {
+    std::string name;
+    for (const std::string& arg : args) {
+        if (!name.empty()) {
+            name += '_';
+        }
+        name += nameWord(arg);
+    }
+    name = name.empty() ? "none" : name;
+    return saverWindow.empty() ? name : name + "_saver_" + nameWord(saverWindow);
+}
+
+template <typename Case> std::string caseName(const testing::TestParamInfo<Case>& info) {
+    return argsName(info.param.args, info.param.saverWindow);
+}
 
 std::variant<TCommandLine, TCommandLineExit> parse(const std::vector<std::string>& Args,
                                                    const std::string& SaverWindow = {}) {
@@ -25,6 +87,10 @@ struct Accepted {
     std::string saverWindow;
     TCommandLine expected;
 };
+
+void PrintTo(const Accepted& c, std::ostream* out) {
+    *out << argsName(c.args, c.saverWindow);
+}
 
 TCommandLine with(auto&& Change) {
     TCommandLine options;
@@ -119,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{"-root", "-burn-out", "30"}, "0x400007", with([](auto& o) {
                      o.WindowId = 0x400007;
                      o.BurnOut = 30;
-                 })}));
+                 })}),
+    caseName<Accepted>);
 
 struct Refused {
     std::vector<std::string> args;
@@ -127,6 +194,10 @@ struct Refused {
     // A piece of the message that tells what was wrong.
     std::string says;
 };
+
+void PrintTo(const Refused& c, std::ostream* out) {
+    *out << argsName(c.args, c.saverWindow);
+}
 
 class CommandLineRefused : public testing::TestWithParam<Refused> {};
 
@@ -169,7 +240,63 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--renderer"}, "", "renderer"}, Refused{{"--burn-out", "0"}, "", "1 to 600"},
         Refused{{"--burn-out", "601"}, "", "'601'"}, Refused{{"--burn-out", "1.5"}, "", "'1.5'"},
         Refused{{"--burn-out"}, "", "burn-out"},
-        Refused{{"--no-keep-awake=yes"}, "", "no-keep-awake"}));
+        Refused{{"--no-keep-awake=yes"}, "", "no-keep-awake"}),
+    caseName<Refused>);
+
+// Each setting of the table that the command line takes: a colour by its name, a slider at both
+// ends of its row's range, and just past them refused with the range named.
+class CommandLineRow : public testing::TestWithParam<TSettingRow> {};
+
+TEST_P(CommandLineRow, TakesItsValues) {
+    const TSettingRow& row = GetParam();
+    const std::string option =
+        row.Kind == TSettingKind::Colour ? "--color" : "--" + std::string(row.Option);
+    std::vector<std::pair<std::string, int32_t>> values;
+    if (row.Kind == TSettingKind::Colour) {
+        values = {{std::string(row.Option), 1}};
+    } else {
+        values = {{std::to_string(row.Min), row.Min}, {std::to_string(row.Max), row.Max}};
+    }
+    for (const auto& [text, value] : values) {
+        const auto result = parse({option, text});
+        ASSERT_TRUE(std::holds_alternative<TCommandLine>(result)) << option << " " << text;
+        const std::map<std::string, int32_t> expected{{std::string(row.Control), value}};
+        EXPECT_EQ(std::get<TCommandLine>(result).Settings, expected) << option << " " << text;
+    }
+}
+
+class SliderOption : public testing::TestWithParam<TSettingRow> {};
+
+TEST_P(SliderOption, RefusesValuesPastItsRange) {
+    const TSettingRow& row = GetParam();
+    const std::string option = "--" + std::string(row.Option);
+    const std::string range = std::to_string(row.Min) + " to " + std::to_string(row.Max);
+    for (const int32_t value : {row.Min - 1, row.Max + 1}) {
+        const auto result = parse({option, std::to_string(value)});
+        ASSERT_TRUE(std::holds_alternative<TCommandLineExit>(result)) << value;
+        const TCommandLineExit& exit = std::get<TCommandLineExit>(result);
+        EXPECT_EQ(exit.Status, 2);
+        EXPECT_NE(exit.Text.toStdString().find(range), std::string::npos)
+            << exit.Text.toStdString();
+    }
+}
+
+TEST_P(CommandLineRow, IsInTheHelp) {
+    const auto result = parse({"--help"});
+    ASSERT_TRUE(std::holds_alternative<TCommandLineExit>(result));
+    const std::string text = std::get<TCommandLineExit>(result).Text.toStdString();
+    const TSettingRow& row = GetParam();
+    const std::string shown = row.Kind == TSettingKind::Colour
+                                  ? std::string(row.Option)
+                                  : "--" + std::string(row.Option) + " <n>";
+    EXPECT_NE(text.find(shown), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineRow,
+    testing::ValuesIn(optionRows({TSettingKind::Colour, TSettingKind::Slider})), settingRowName);
+INSTANTIATE_TEST_SUITE_P(Table, SliderOption, testing::ValuesIn(optionRows({TSettingKind::Slider})),
+                         settingRowName);
 
 TEST(CommandLine, HelpListsEveryOptionOnStdout) {
     const auto result = parse({"--help"});
@@ -178,10 +305,9 @@ TEST(CommandLine, HelpListsEveryOptionOnStdout) {
     EXPECT_EQ(exit.Status, 0);
     const std::string text = exit.Text.toStdString();
     EXPECT_NE(text.find("Usage: cindrova [options]"), std::string::npos) << text;
-    for (const char* option :
-         {"--help", "--version", "--fullscreen", "--window-id <id>", "--root", "--sound",
-          "--color <name>", "--width <n>", "--decay <n>", "--rate <n>", "--max-fps <n>",
-          "--renderer <name>", "--burn-out <minutes>", "--no-keep-awake"}) {
+    for (const char* option : {"--help", "--version", "--fullscreen", "--window-id <id>", "--root",
+                               "--sound", "--color <name>", "--max-fps <n>", "--renderer <name>",
+                               "--burn-out <minutes>", "--no-keep-awake"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -121,7 +122,11 @@ TEST_P(FireSynthPace, SnapsComeSteadilyAtTheirRate) {
 INSTANTIATE_TEST_SUITE_P(Rates, FireSynthPace,
                          testing::Values(PaceCase{0.0, 2.0, 3.0, 0.3},
                                          PaceCase{4.0 / 9.0, 6.0, 8.0, 0.7},
-                                         PaceCase{1.0, 10.0, 12.0, 0.7}));
+                                         PaceCase{1.0, 10.0, 12.0, 0.7}),
+                         [](const testing::TestParamInfo<PaceCase>& info) {
+                             return "BurningPercent" +
+                                    std::to_string(std::lround(info.param.burning * 100.0));
+                         });
 
 TEST(FireSynth, SnapRateRisesWithTheBurningRateWithinItsRange) {
     EXPECT_DOUBLE_EQ(TFireSynth::SnapRate(-1.0), TFireSynth::SnapRate(0.0));

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -137,9 +139,15 @@ TEST_P(BurningRate, ClampsToOneToTen) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BurningRate,
                          testing::Values(RateCase{-3, 62}, RateCase{0, 62}, RateCase{1, 62},
-                                         RateCase{5, 110}, RateCase{10, 170}, RateCase{11, 170}));
+                                         RateCase{5, 110}, RateCase{10, 170}, RateCase{11, 170}),
+                         [](const testing::TestParamInfo<RateCase>& info) {
+                             const int32_t rate = info.param.rate;
+                             return (rate < 0 ? "RateMinus" : "Rate") +
+                                    std::to_string(std::abs(rate));
+                         });
 
 struct DecayCase {
+    const char* name;
     int32_t below[3];
     int32_t own;
     int32_t decay;
@@ -161,13 +169,14 @@ TEST_P(RisingRule, CoolsByTheDecayUnlessBelowIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RisingRule,
-    testing::Values(DecayCase{{1, 1, 1}, 1, 2, 1}, // quotient 1, below the decay
-                    DecayCase{{2, 2, 2}, 1, 2, 1}, // sum 7, quotient 1
-                    DecayCase{{2, 2, 2}, 2, 2, 0}, // quotient exactly 2
-                    DecayCase{{3, 3, 3}, 3, 2, 1}, // quotient 3
-                    DecayCase{{0, 0, 0}, 0, 2, 0}, // cold stays cold
-                    DecayCase{{1024, 1024, 1024}, 1024, 5, 1019},
-                    DecayCase{{1024, 1024, 1024}, 1024, 0, 1024}));
+    testing::Values(DecayCase{"QuotientBelowTheDecay", {1, 1, 1}, 1, 2, 1},
+                    DecayCase{"SumSevenQuotientOne", {2, 2, 2}, 1, 2, 1},
+                    DecayCase{"QuotientExactlyTheDecay", {2, 2, 2}, 2, 2, 0},
+                    DecayCase{"QuotientThree", {3, 3, 3}, 3, 2, 1},
+                    DecayCase{"ColdStaysCold", {0, 0, 0}, 0, 2, 0},
+                    DecayCase{"HottestLosesTheDecay", {1024, 1024, 1024}, 1024, 5, 1019},
+                    DecayCase{"NoDecayKeepsTheHeat", {1024, 1024, 1024}, 1024, 0, 1024}),
+    [](const testing::TestParamInfo<DecayCase>& info) { return std::string(info.param.name); });
 
 TEST(GlowRule, FadesToMultiplesOfTen) {
     int32_t above[5] = {0, 1024, 1024, 1024, 0};
@@ -216,7 +225,11 @@ TEST_P(FlameInvariants, HoldAfterManySteps) {
 INSTANTIATE_TEST_SUITE_P(WidthsAndDecays, FlameInvariants,
                          testing::Values(BurnCase{254, 2}, BurnCase{120, 1}, BurnCase{120, 5},
                                          BurnCase{170, 2}, BurnCase{220, 1}, BurnCase{220, 3},
-                                         BurnCase{220, 5}, BurnCase{200, 4}));
+                                         BurnCase{220, 5}, BurnCase{200, 4}),
+                         [](const testing::TestParamInfo<BurnCase>& info) {
+                             return "Width" + std::to_string(info.param.flameWidth) + "Decay" +
+                                    std::to_string(info.param.decay);
+                         });
 
 TEST(FlameSpan, HeatStaysInsideTheWalls) {
     // Width 220 burns columns 19 to 237, width 120 columns 69 to 187.

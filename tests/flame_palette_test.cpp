@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The flame's palette: the schemes' entries, the memory layout and the opaque mode.
+#include "SettingRows.h"
+
 #include <FlameClasses.h>
 
 #include <gtest/gtest.h>
@@ -130,18 +132,39 @@ TEST(Palette, RebuildsAreRepeatable) {
     EXPECT_EQ(0, std::memcmp(&before, &flame->FPalette, sizeof before));
 }
 
-TEST(Palette, SegmentsRiseMonotonicallyTowardTheirKeys) {
-    // In schemes 3 to 5 every channel only rises with heat, so any dip is an interpolation fault.
-    for (int scheme : {3, 4, 5}) {
-        auto flame = std::make_unique<TFlame2D>();
-        flame->SelectFlameColor(scheme);
-        for (int heat = 1; heat <= 1024; ++heat) {
-            const Rgba a = entry(*flame, heat - 1);
-            const Rgba b = entry(*flame, heat);
-            ASSERT_TRUE(b.r >= a.r && b.g >= a.g && b.b >= a.b && b.a >= a.a)
-                << "scheme " << scheme << " heat " << heat;
+// The schemes of the menu's colours, one per colour row of the settings table.
+class ColourScheme : public testing::TestWithParam<TSettingRow> {};
+
+TEST_P(ColourScheme, IsAPaletteOfItsOwn) {
+    const int32_t scheme = GetParam().Scheme;
+    ASSERT_GE(scheme, 0);
+    ASSERT_LT(scheme, TFlame2D::SchemeCount) << "the flame has no palette for this colour";
+    auto flame = std::make_unique<TFlame2D>();
+    flame->SelectFlameColor(scheme);
+    for (int32_t other = 0; other < ColourCount(); ++other) {
+        if (ColourRow(other).Scheme == scheme) {
+            EXPECT_EQ(ColourRow(other).Control, GetParam().Control) << "scheme shared";
+            continue;
         }
+        auto otherFlame = std::make_unique<TFlame2D>();
+        otherFlame->SelectFlameColor(ColourRow(other).Scheme);
+        EXPECT_NE(0, std::memcmp(&flame->FPalette, &otherFlame->FPalette, sizeof flame->FPalette))
+            << "the same palette as " << ColourRow(other).Control;
     }
 }
+
+// Every channel only rises with heat, so any dip is an interpolation fault.
+TEST_P(ColourScheme, SegmentsRiseMonotonicallyTowardTheirKeys) {
+    auto flame = std::make_unique<TFlame2D>();
+    flame->SelectFlameColor(GetParam().Scheme);
+    for (int heat = 1; heat <= 1024; ++heat) {
+        const Rgba a = entry(*flame, heat - 1);
+        const Rgba b = entry(*flame, heat);
+        ASSERT_TRUE(b.r >= a.r && b.g >= a.g && b.b >= a.b && b.a >= a.a) << "heat " << heat;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ColourScheme,
+                         testing::ValuesIn(settingRows({TSettingKind::Colour})), settingRowName);
 
 } // namespace

@@ -142,17 +142,11 @@ private slots:
                         s.Volume = 1;
                     })
             << 120 << 3 << 0.01f;
-        QTest::newRow("not numbers: 0, then clamped")
+        QTest::newRow("not numbers: the defaults; a long number clamped")
             << head + "MenuRed_Checked=yes\nTrackBarFlameDecay_Position=3.5\n"
-                      "TrackBarFlameWidth_Position=wide\nTrackBarSoundVolume_Position=\n"
-            << with(design,
-                    [](TFireSettings& s) {
-                        s.Color = -1;
-                        s.Decay = 1;
-                        s.Width = 50;
-                        s.Volume = 1;
-                    })
-            << 120 << -1 << 0.01f;
+                      "TrackBarFlameWidth_Position=wide\nTrackBarSoundVolume_Position=0x40\n"
+                      "TrackBarBurningRate_Position=99999999999\n"
+            << with(design, [](TFireSettings& s) { s.Rate = 10; }) << kCreatedWidth << 3 << 1.0f;
         QTest::newRow("other section only")
             << "[TApplication.FormOther]\nTrackBarFlameWidth_Position=75\n"
             << design << kCreatedWidth << 3 << 1.0f;

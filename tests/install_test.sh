@@ -61,8 +61,10 @@ manual=$(groff -man -Tascii -P-cbou "$man" 2>/dev/null)
 check "manual page renders without warnings" \
     test -z "$(groff -man -Tascii -ww -z "$man" 2>&1)"
 check "manual page names the version" grep -q "Cindrova $(DISPLAY= "$program" --version | cut -d' ' -f2)" <<<"$manual"
+synopsis=$(sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' <<<"$manual")
 for option in $options; do
     check "manual page documents $option" grep -q -- "$option" <<<"$manual"
+    check "manual page's synopsis has $option" grep -q -- "$option" <<<"$synopsis"
 done
 check "screen saver description is well-formed XML" \
     python3 -c 'import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])' "$xml"

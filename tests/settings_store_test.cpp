@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace settings_test;
 using namespace std::string_literals;
 
@@ -112,14 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"NulInsideValue",
                     Section + "MenuMute_Checked=1\0\nTrackBarFlameDecay_Position=3\n"s,
                     {0, 1, 0, 5, 3, 100, 100, 0}},
-        RestoreCase{"EmptyValue", Section + "MenuRed_Checked=\n", {0, 0, 0, 5, 2, 100, 100, 0}}),
+        RestoreCase{"EmptyValueTakesTheDefault", Section + "MenuRed_Checked=\n", DesignTime}),
     [](const testing::TestParamInfo<RestoreCase>& info) { return info.param.name; });
 
-// The text stored under one key and the integer its property receives.
+// The text stored under one key, what its control ends with, and whether the restore notes that
+// the text is no number (and the default was taken instead).
 struct ValueCase {
     const char* name;
+    const char* key;
     std::string stored;
-    int32_t received;
+    int32_t taken;
+    bool noted;
 };
 
 void PrintTo(const ValueCase& c, std::ostream* os) {
@@ -128,34 +133,63 @@ void PrintTo(const ValueCase& c, std::ostream* os) {
 
 class StoreValue : public testing::TestWithParam<ValueCase> {};
 
-TEST_P(StoreValue, ConvertsWholeDecimalNumbersOnly) {
+TEST_P(StoreValue, TakesNumbersClampedAndTheDefaultForAnythingElse) {
     const ValueCase& c = GetParam();
     TempFolder home;
     const std::string path = home.file(".cindrova");
-    writeBytes(path, Section + "TrackBarFlameWidth_Position=" + c.stored + "\n");
+    writeBytes(path, Section + c.key + "=" + c.stored + "\n");
     Controls controls;
     TIniPropStorage storage = makeStorage(path, controls);
     storage.Restore();
-    ASSERT_EQ(controls.received.size(), 8u);
-    EXPECT_EQ(controls.received[5], c.received);
+    ASSERT_TRUE(storage.Restored());
+    std::optional<int32_t> taken;
+    for (const TStoredProperty& property : controls.properties()) {
+        if (property.Key == c.key) {
+            taken = property.Get();
+        }
+    }
+    EXPECT_EQ(taken, c.taken);
+    if (c.noted) {
+        ASSERT_EQ(storage.RestoreNotes().size(), 1u);
+        const std::string& note = storage.RestoreNotes()[0];
+        EXPECT_NE(note.find(c.key), std::string::npos) << note;
+        EXPECT_NE(note.find(" " + std::to_string(c.taken)), std::string::npos) << note;
+        EXPECT_EQ(note.find('\n'), std::string::npos) << "one line: " << note;
+    } else {
+        EXPECT_EQ(storage.RestoreNotes(), std::vector<std::string>{});
+    }
 }
+
+constexpr const char* Width = "TrackBarFlameWidth_Position";
+constexpr const char* Rate = "TrackBarBurningRate_Position";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StoreValue,
-    testing::Values(ValueCase{"Plain", "75", 75}, ValueCase{"Blanks", " 7 ", 7},
-                    ValueCase{"Tabs", "\t7\t", 7}, ValueCase{"Plus", "+5", 5},
-                    ValueCase{"Minus", "-3", -3}, ValueCase{"LeadingZeros", "0075", 75},
-                    ValueCase{"Zero", "0", 0}, ValueCase{"OutOfRange", "99999999999", 0},
-                    ValueCase{"Int32Max", "2147483647", 2147483647},
-                    ValueCase{"Int32MaxPlusOne", "2147483648", 0},
-                    ValueCase{"Int32Min", "-2147483648", -2147483647 - 1},
-                    ValueCase{"Int32MinMinusOne", "-2147483649", 0},
-                    ValueCase{"ManyDigits", std::string(400, '9'), 0},
-                    ValueCase{"Letters", "abc", 0}, ValueCase{"TrailingLetters", "12abc", 0},
-                    ValueCase{"Decimal", "1.5", 0}, ValueCase{"Exponent", "1e3", 0},
-                    ValueCase{"Hexadecimal", "0x10", 0}, ValueCase{"SignOnly", "-", 0},
-                    ValueCase{"TwoSigns", "--3", 0}, ValueCase{"InnerBlank", "7 5", 0},
-                    ValueCase{"Empty", "", 0}),
+    testing::Values(
+        ValueCase{"Plain", Width, "75", 75, false}, ValueCase{"Blanks", Width, " 77 ", 77, false},
+        ValueCase{"Tabs", Width, "\t66\t", 66, false}, ValueCase{"Plus", Width, "+55", 55, false},
+        ValueCase{"LeadingZeros", Width, "0075", 75, false},
+        // A number out of range is clamped, however long it is.
+        ValueCase{"BelowTheRange", Width, "-3", 50, false},
+        ValueCase{"Zero", Width, "0", 50, false},
+        ValueCase{"FarAboveInt32", Rate, "99999999999", 10, false},
+        ValueCase{"FarBelowInt32", Rate, "-99999999999", 1, false},
+        ValueCase{"Int32Max", Rate, "2147483647", 10, false},
+        ValueCase{"Int32MaxPlusOne", Rate, "2147483648", 10, false},
+        ValueCase{"ManyDigits", Width, std::string(400, '9'), 100, false},
+        ValueCase{"ManyZeros", Rate, std::string(400, '0') + "7", 7, false},
+        // Anything else is no number: the row's default.
+        ValueCase{"Letters", Width, "abc", 100, true},
+        ValueCase{"Hexadecimal", "TrackBarSoundVolume_Position", "0x40", 100, true},
+        ValueCase{"TrailingLetters", Rate, "8abc", 5, true},
+        ValueCase{"Decimal", "TrackBarFlameDecay_Position", "3.5", 2, true},
+        ValueCase{"Exponent", "TrackBarFlameDecay_Position", "1e3", 2, true},
+        ValueCase{"SignOnly", Width, "-", 100, true}, ValueCase{"TwoSigns", Rate, "--3", 5, true},
+        ValueCase{"InnerBlank", Width, "7 5", 100, true}, ValueCase{"Empty", Rate, "", 5, true},
+        ValueCase{"Binary", Width, "\x01\xff", 100, true},
+        ValueCase{"CheckMarkWord", "MenuRed_Checked", "yes", 1, true},
+        ValueCase{"MuteWord", "MenuMute_Checked", "on", 0, true},
+        ValueCase{"CheckMarkNumber", "MenuMute_Checked", "7", 1, false}),
     [](const testing::TestParamInfo<ValueCase>& info) { return info.param.name; });
 
 // Save: the exact bytes written after a restore from the given file (or none), with the
@@ -198,6 +232,30 @@ std::string withCrLf(const std::string& text) {
 }
 const std::string TailFromYellow = YellowToVolume + "MenuMute_Checked=0\n";
 
+// A file edited by hand: a leading comment, blanks around "=", another program's section, a
+// mixture of line endings, blank lines at the end, and every value the program keeps.
+const std::string HandEdited = "; my fire\n"
+                               "[TApplication.FormSettings]\n"
+                               "MenuOrange_Checked = 1\n"
+                               "MenuRed_Checked = 0\n"
+                               "MenuYellow_Checked = 0\n"
+                               "\n"
+                               "; slower\n"
+                               "TrackBarBurningRate_Position=0003\r\n"
+                               "TrackBarFlameDecay_Position = 4\n"
+                               "TrackBarFlameWidth_Position  =  60\n"
+                               "TrackBarSoundVolume_Position=40\n"
+                               "\tMenuMute_Checked=1 \r\n"
+                               "\n"
+                               "[Other]\n"
+                               "x = 1\n"
+                               "\n\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, StoreSave,
     testing::Values(
@@ -220,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "TrackBarSoundVolume_Position= 0 \n",
                  nullptr,
                  Section + "TrackBarFlameWidth_Position=50\nMenuMute_Checked=1\n"
-                           "TrackBarSoundVolume_Position=1\nMenuOrange_Checked=0\n"
+                           "TrackBarSoundVolume_Position= 1 \nMenuOrange_Checked=0\n"
                            "MenuRed_Checked=1\nMenuYellow_Checked=0\n"
                            "TrackBarBurningRate_Position=5\nTrackBarFlameDecay_Position=2\n"},
         SaveCase{"ExtraSectionsCommentsAndKeys",
@@ -230,11 +288,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "UnknownKey = x \nMenuOrange_Checked=1\n\n\n"
                  "[Last]\nodd line\n",
                  nullptr,
-                 "; written by hand\n\n"
+                 "; written by hand\n"
                  "[Other]\nA=1\n b = two words \n\n"
                  "[TApplication.FormSettings]\n; keep me\nMenuRed_Checked=0\n"
                  "UnknownKey = x \nMenuOrange_Checked=1\n" +
-                     TailFromYellow + "\n[Last]\nodd line\n"},
+                     TailFromYellow + "\n\n[Last]\nodd line\n"},
         SaveCase{"SectionMissing", "[Other]\nA=1", nullptr, "[Other]\nA=1\n\n" + standInFirstRun},
         SaveCase{"KeysInAnotherOrder",
                  Section + "MenuMute_Checked=1\nTrackBarFlameWidth_Position=60\n"
@@ -246,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "TrackBarSoundVolume_Position=100\n"},
         SaveCase{"NamesKeepTheirSpelling",
                  "[tapplication.formsettings]\n  menumute_checked = 1  \n", nullptr,
-                 "[tapplication.formsettings]\nmenumute_checked=1\nMenuOrange_Checked=0\n"
+                 "[tapplication.formsettings]\n  menumute_checked = 1  \nMenuOrange_Checked=0\n"
                  "MenuRed_Checked=1\n" +
                      YellowToVolume},
         // Other programs' sections included, every line keeps the ending it had; the lines added
@@ -261,18 +319,67 @@ INSTANTIATE_TEST_SUITE_P(
                  "; by hand\r\n[Other]\nA=1\r\nB=2\n[TApplication.FormSettings]\r\n"
                  "MenuMute_Checked=1\nMenuRed_Checked=1\r\nMenuOrange_Checked=0",
                  nullptr,
-                 "; by hand\r\n\r\n[Other]\nA=1\r\nB=2\n\r\n[TApplication.FormSettings]\r\n"
+                 "; by hand\r\n[Other]\nA=1\r\nB=2\n[TApplication.FormSettings]\r\n"
                  "MenuMute_Checked=1\nMenuRed_Checked=1\r\nMenuOrange_Checked=0\r\n" +
                      withCrLf(YellowToVolume)},
         SaveCase{"NewSectionInACrLfFile", "[Other]\r\nA=1\r\n", nullptr,
                  "[Other]\r\nA=1\r\n\r\n" + withCrLf(standInFirstRun)},
-        SaveCase{"OneEmptyLineBetweenSections", "[A]\n\n\n\n[B]\nx=1\n[C]", nullptr,
-                 "[A]\n\n[B]\nx=1\n\n[C]\n\n" + standInFirstRun},
+        // Blank lines stay where they were; one empty line comes before a section added.
+        SaveCase{"BlankLinesStay", "[A]\n\n\n\n[B]\nx=1\n[C]", nullptr,
+                 "[A]\n\n\n\n[B]\nx=1\n[C]\n\n" + standInFirstRun},
+        // Only the changed line changes, and it keeps its blanks and its ending.
+        SaveCase{"ChangedLineKeepsItsLayout", HandEdited,
+                 [](Controls& c) {
+                     c.width.position = 80;
+                     c.mute = false;
+                 },
+                 replaced(replaced(HandEdited, "TrackBarFlameWidth_Position  =  60",
+                                   "TrackBarFlameWidth_Position  =  80"),
+                          "\tMenuMute_Checked=1 \r\n", "\tMenuMute_Checked=0 \r\n")},
+        SaveCase{"KeyAddedAfterTheSectionsLastLine",
+                 "; mine\n\n" + Section + "MenuMute_Checked = 1\n\n\n", nullptr,
+                 "; mine\n\n" + Section +
+                     "MenuMute_Checked = 1\nMenuOrange_Checked=0\n"
+                     "MenuRed_Checked=1\n" +
+                     YellowToVolume + "\n\n"},
         SaveCase{"GarbageKept", Section + "bin\x00\x01\xff\n"s + "MenuMute_Checked=1", nullptr,
                  Section + "bin\x00\x01\xff\n"s +
                      "MenuMute_Checked=1\nMenuOrange_Checked=0\nMenuRed_Checked=1\n" +
                      YellowToVolume}),
     [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
+
+// A file whose values the controls still hold is not written at all: same bytes, same inode,
+// same modification time.
+TEST(Store, UnchangedValuesLeaveTheFileUntouched) {
+    const std::string files[] = {
+        HandEdited,
+        standInFirstRun,
+        "\xEF\xBB\xBF" + standInFirstRun + "\n\n",
+        "; first\n\n" + withCrLf(standInFirstRun),
+        // No final newline, names in another case, a clamped-to-itself number spelled longer.
+        "[tapplication.formsettings]\nmenumute_checked=0\nMenuRed_Checked=+1\nMenuOrange_Checked="
+        "0\n"
+        "MenuYellow_Checked=0\nTrackBarBurningRate_Position=5\nTrackBarFlameDecay_Position=2\n"
+        "TrackBarSoundVolume_Position=100\nTrackBarFlameWidth_Position=0100",
+    };
+    for (const std::string& file : files) {
+        TempFolder home;
+        const std::string path = home.file(".cindrova");
+        writeBytes(path, file);
+        struct stat before {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        Controls controls;
+        TIniPropStorage storage = makeStorage(path, controls);
+        storage.Restore();
+        EXPECT_TRUE(storage.Save());
+        struct stat after {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(readBytes(path), file);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced: " << file;
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << file;
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec) << file;
+    }
+}
 
 TEST(Store, RestoreRunsNoSliderHandlerWithoutAFile) {
     TempFolder home;

@@ -13,11 +13,12 @@ build_pkgs=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libgl-dev libo
     libopenal1 qt6-qpa-plugins libxcb1-dev libxcb-shm0-dev fonts-dejavu-core libxcb-screensaver0-dev
     libwayland-dev wayland-protocols qt6-base-private-dev)
 # dpkg-dev and lintian make and check the Debian package; weston and qt6-wayland run the window's
-# end-to-end tests a second time on Wayland.
+# end-to-end tests a second time on Wayland; clang-format-14 checks the code's layout.
 test_pkgs=(python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb
     xauth openbox xdotool x11-utils procps imagemagick sox libxfixes-dev desktop-file-utils
     appstream xscreensaver groff-base libxdamage-dev acl dpkg-dev lintian weston qt6-wayland
-    suckless-tools x11-xserver-utils sway swayidle dbus-daemon python3-dbus python3-gi)
+    suckless-tools x11-xserver-utils sway swayidle dbus-daemon python3-dbus python3-gi
+    clang-format-14)
 
 # What tools/package.sh needs besides the build: dpkg-shlibdeps.
 package_pkgs=(dpkg-dev)

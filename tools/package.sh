@@ -90,8 +90,9 @@ Priority: optional
 Homepage: https://cindrova.example/
 Description: burning fire in a window, full screen or as a screen saver
  Cindrova turns a window, or the whole screen, into a burning fire: a flame
- simulation drawn with OpenGL, and beside it the crackle of burning wood that
- never repeats. The flame's width, decay, burning rate and colour change while
+ simulation drawn with OpenGL on a graphics card, or by the processor where
+ OpenGL runs in software, and beside it the crackle of burning wood that never
+ repeats. The flame's width, decay, burning rate and colour change while
  it burns, and the choices are kept for the next start.
  .
  It also runs as a screen saver hack for xscreensaver.

@@ -16,8 +16,10 @@
 namespace {
 
 int SignalPipe[2] = {-1, -1};
-// SIGHUP: the terminal closed, or the session ended that way.
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// SIGHUP: the terminal closed, or the session ended that way. SIGPIPE: sent by another process,
+// it ends the program as SIGTERM does; raised by a write to a pipe nobody reads (stderr into
+// `head`, say), it is ignored and the write fails.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGPIPE};
 // Which of them this program took over; one the parent left ignored stays so.
 bool Caught[std::size(kSignals)] = {};
 
@@ -28,7 +30,11 @@ bool KeptIgnored(int Signal) {
     return Signal != SIGTERM && sigaction(Signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
 }
 
-void WriteSignal(int Signal) {
+void WriteSignal(int Signal, siginfo_t* Info, void*) {
+    // The kernel raises SIGPIPE for a failed write as if the writer had sent it to itself.
+    if (Signal == SIGPIPE && (Info->si_code != SI_USER || Info->si_pid == getpid())) {
+        return;
+    }
     const int saved = errno;
     const auto byte = static_cast<unsigned char>(Signal);
     // A full pipe already holds a signal that is still to be handled.
@@ -49,9 +55,9 @@ TUnixSignals::TUnixSignals(QObject* Parent) : QObject(Parent) {
     m_notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TUnixSignals::ReadPipe);
     struct sigaction action = {};
-    action.sa_handler = WriteSignal;
+    action.sa_sigaction = WriteSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
         Caught[i] = !KeptIgnored(kSignals[i]) && sigaction(kSignals[i], &action, nullptr) == 0;
     }

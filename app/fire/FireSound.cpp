@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 TFire::~TFire() {
     m_silenceTimer.stop();
@@ -67,7 +68,13 @@ void TFire::OpenSound() {
     SeekSound(m_sound, static_cast<float>(std::fmod(played.count(), loopSeconds)));
     GainSound(m_sound, m_soundGain);
     PlaySound(m_sound);
-    m_stream.Start(std::random_device{}(), m_soundGain, BurningShare());
+    if (!m_stream.Start(std::random_device{}(), m_soundGain, BurningShare())) {
+        static bool said = false;
+        if (!std::exchange(said, true)) {
+            qCWarning(CindrovaLog, "no thread could be made for the live fire's sound: only the "
+                                   "crackle loop plays");
+        }
+    }
     if (m_soundGain <= 0.0f) {
         m_silenceTimer.start();
     }

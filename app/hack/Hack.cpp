@@ -5,6 +5,7 @@
 
 #include "Fire.h"
 #include "FireSurface.h"
+#include "Log.h"
 #include "OpenGLControl.h"
 #include "X11Connection.h"
 #include "X11HelperWindows.h"
@@ -46,6 +47,7 @@ void THack::RestoreFireSettings() {
                               m_fire->Apply(settings);
                           }));
     store.Restore();
+    WarnRestoreNotes(store);
     m_fire->Apply(settings);
 }
 
@@ -133,15 +135,13 @@ bool THack::ShowInHostWindow(QString& Error) {
         control->lower();
     }
     // The X server may still refuse the surface a place in the window (a visual it cannot hold),
-    // the fire drawn with OpenGL needs a context on it, and one drawn by the processor pixels it
-    // can paint (not 8-bit colour): any of these would leave the window as it was.
+    // or the surface may be unable to draw: either would leave the window as it was.
     if (!TX11HostWindow::IsChildOf(static_cast<uint32_t>(control->winId()), window)) {
         Error = QStringLiteral("the X server would not put a drawing surface into window 0x%1")
                     .arg(window, 0, 16);
         return false;
     }
-    // The surface has said why on its own.
-    if (control->DrawsWithCpu() ? !control->CanPresent() : !control->MakeCurrent()) {
+    if (!m_surface->CanDraw()) {
         return false;
     }
     m_fire->Show();

@@ -49,16 +49,21 @@ public:
     }
 
     // An X window of pixels the toolkit has no picture format for gets a backing store with
-    // nothing to paint on. Elsewhere every window's pixels have a format.
+    // nothing to paint on; elsewhere every window's pixels have a format. On such a window the
+    // toolkit's own try at painting complains of a painter without an engine: the surface says it
+    // once in its own words instead.
     bool CanPresent() override {
         if (!m_checked) {
             if (m_store.size().isEmpty()) {
                 m_store.resize(m_window->size().expandedTo(QSize(1, 1)));
             }
+            const QtMessageHandler previous =
+                qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
             m_store.beginPaint(QRect(0, 0, 1, 1));
             const QPaintDevice* device = m_store.paintDevice();
             m_paintable = device != nullptr && device->paintEngine() != nullptr;
             m_store.endPaint();
+            qInstallMessageHandler(previous);
             m_checked = true;
         }
         return m_paintable;

@@ -25,6 +25,14 @@ TFireSurface::~TFireSurface() {
     delete OpenGLControl;
 }
 
+// The fire drawn with OpenGL needs a context on the surface, and one drawn by the processor pixels
+// it can paint (not 8-bit colour): without them the surface would stay as it is, frame after frame.
+// Asked once the surface has its native window.
+bool TFireSurface::CanDraw() {
+    return OpenGLControl->DrawsWithCpu() ? OpenGLControl->CanPresent()
+                                         : OpenGLControl->MakeCurrent();
+}
+
 void TFireSurface::Start() {
     FIdleTimer.start();
 }

@@ -31,6 +31,8 @@ public:
     TFireSurface& operator=(const TFireSurface&) = delete;
 
     TOpenGLControl* Control() const { return OpenGLControl; }
+    // Whether the surface, shown, can draw the fire at all; the surface says why not on its own.
+    bool CanDraw();
 
     // The frame loop runs from Start until Stop, resting while the surface cannot be seen.
     void Start();

@@ -6,6 +6,7 @@
 #include "Fire.h"
 #include "FireSurface.h"
 #include "KeepAwake.h"
+#include "Log.h"
 #include "OpenGLControl.h"
 #include "Version.h"
 
@@ -48,6 +49,7 @@ TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
         settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
         std::string(FormSettingsSection), SessionProperties());
     IniPropStorage->Restore();
+    WarnRestoreNotes(*IniPropStorage);
     ApplyCommandLine();
 }
 

@@ -59,6 +59,9 @@ public:
 
     QString GetGLInfo();
 
+    // Whether the surface, shown, can draw the fire at all; false said once on stderr.
+    bool SurfaceCanDraw();
+
     // At most Fps frames per second; 0 draws as many as the machine can. Until this is called the
     // window draws as many as its screen shows.
     void SetMaxFps(int32_t Fps);

@@ -46,14 +46,16 @@ std::vector<TStoredProperty> TFormSettings::SessionProperties() {
                               },
                               [this, Property](int32_t Value) {
                                   StoredControl<QAction>(*this, Property)->setChecked(Value != 0);
-                              }});
+                              },
+                              SettingRow(Property.Component).Default});
         } else if (Property.Property == "Position") {
             result.push_back(
                 {Property.key(),
                  [this, Property] { return StoredControl<QSlider>(*this, Property)->value(); },
                  [this, Property](int32_t Value) {
                      StoredControl<QSlider>(*this, Property)->setValue(Value);
-                 }});
+                 },
+                 SettingRow(Property.Component).Default});
         } else {
             qFatal("The stored property %s is of no kind the window knows", Property.key().c_str());
         }

@@ -31,6 +31,11 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
     OpenGLControl->OnDblClick = [this](QObject* Sender) { OnFullScreenClick(Sender); };
 }
 
+// Asked once the window is shown, when the surface has its native window.
+bool TFormSettings::SurfaceCanDraw() {
+    return FSurface->CanDraw();
+}
+
 // The container owns the surface's window: deleting it takes the window and its context along.
 void TFormSettings::ReleaseGLContext() {
     delete FOpenGLContainer;

@@ -8,7 +8,7 @@ seconds, is held off while the fire burns and starts once it has gone dark. Then
 as a screen saver's hack (--root --sound): there the fire stays black and silent after its end,
 until SIGTERM ends the program.
 
-Usage: burn_out.py PROGRAM"""
+Usage: burn_out.py PROGRAM FIRST_RUN, where FIRST_RUN is the settings file a first run leaves."""
 
 import os
 import sys
@@ -16,17 +16,27 @@ import time
 
 from desktop import Checks, Program, read_capture, rms, run, screenshot
 
-# The user's own values, none of them the first run's, so that a save of anything else shows.
-USER_SETTINGS = """[TApplication.FormSettings]
-MenuOrange_Checked=1
-MenuRed_Checked=0
-MenuYellow_Checked=0
-TrackBarBurningRate_Position=7
-TrackBarFlameDecay_Position=1
-TrackBarFlameWidth_Position=90
-TrackBarSoundVolume_Position=80
-MenuMute_Checked=0
-"""
+# The user's own values: the first run's file with the colour and every slider moved, so that a
+# save of anything else shows. The crackle stays on, as it is listened to.
+USER_VALUES = {"MenuOrange_Checked": "1", "MenuRed_Checked": "0",
+               "TrackBarBurningRate_Position": "7", "TrackBarFlameDecay_Position": "1",
+               "TrackBarFlameWidth_Position": "90", "TrackBarSoundVolume_Position": "80"}
+
+
+def user_settings(first_run):
+    """The first run's settings file with USER_VALUES put in; each of them must be one of its keys."""
+    with open(first_run) as f:
+        lines = f.read().splitlines(keepends=True)
+    keys = {line.split("=", 1)[0] for line in lines if "=" in line}
+    missing = sorted(set(USER_VALUES) - keys)
+    if missing:
+        sys.exit(f"{first_run} has no key {', '.join(missing)}: USER_VALUES names a setting "
+                 "the program no longer has")
+    result = ""
+    for line in lines:
+        key = line.split("=", 1)[0]
+        result += f"{key}={USER_VALUES[key]}\n" if key in USER_VALUES else line
+    return result
 
 
 def brightness_rows(path, rows=20):
@@ -49,6 +59,7 @@ def flame_top(rows, threshold=0.05):
 
 def main():
     exe = sys.argv[1]
+    expected = user_settings(sys.argv[2])
     checks = Checks()
     run("xset", "s", "2", "0")
     program = Program(exe, args=["--fullscreen", "--burn-out", "1"])
@@ -56,7 +67,7 @@ def main():
     os.makedirs(program.home, exist_ok=True)
     settings = program.settings_file()
     with open(settings, "w") as f:
-        f.write(USER_SETTINGS)
+        f.write(expected)
     shots = os.path.join(program.tmp, "shots")
     os.makedirs(shots)
 
@@ -80,7 +91,7 @@ def main():
         with open(settings) as f:
             kept = f.read()
         checks.check("the settings file holds the user's values as before",
-                     kept == USER_SETTINGS, kept)
+                     kept == expected, kept)
 
         rows = {name: brightness_rows(path) for name, path in taken.items()}
         mean = {name: sum(r) / len(r) for name, r in rows.items()}

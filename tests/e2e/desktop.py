@@ -52,6 +52,25 @@ def top_level_window(pid):
     return ""
 
 
+def private_display(*screens):
+    """A display of its own, with the screens given as Xvfb's -screen sizes."""
+    fd_read, fd_write = os.pipe()
+    args = ["Xvfb", "-displayfd", str(fd_write), "-nolisten", "tcp", "+extension", "GLX"]
+    for i, size in enumerate(screens):
+        args += ["-screen", str(i), size]
+    server = subprocess.Popen(args, pass_fds=(fd_write,), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(fd_write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(fd_read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(fd_read)
+    return server, ":" + number.decode().strip()
+
+
 class Checks:
     """Collects named checks and prints the closing 'N passed, N failed' line."""
 

@@ -16,7 +16,7 @@ import sys
 import tempfile
 import time
 
-from desktop import Checks, region_mean, run, screenshot, wait_for
+from desktop import Checks, private_display, region_mean, run, screenshot, wait_for
 
 exe, host_exe = sys.argv[1], sys.argv[2]
 checks = Checks()
@@ -165,25 +165,6 @@ for name, kind, renderer, says in HOST_CASES:
             refused(name, args, says)
     finally:
         end(proc)
-
-
-def private_display(*screens):
-    """A display of its own, with the screens given as Xvfb's -screen sizes."""
-    fd_read, fd_write = os.pipe()
-    args = ["Xvfb", "-displayfd", str(fd_write), "-nolisten", "tcp", "+extension", "GLX"]
-    for i, size in enumerate(screens):
-        args += ["-screen", str(i), size]
-    server = subprocess.Popen(args, pass_fds=(fd_write,), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    os.close(fd_write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(fd_read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(fd_read)
-    return server, ":" + number.decode().strip()
 
 
 # A window on the second screen of a display, the program on the first.

@@ -2,7 +2,8 @@
 """End-to-end: the program started the ways a desktop session starts it, and ended the ways a
 session ends it. No display, or one that is gone: one line and status 1. A Wayland-only session
 still gets its window, and there drawing into another window is refused with a reason. SIGHUP saves
-as SIGTERM does; a SIGINT the program was started with ignored stays ignored; the end after a
+as SIGTERM does, and so does a SIGPIPE that another process sends; writing into a pipe that nobody
+reads does not end it; a SIGINT the program was started with ignored stays ignored; the end after a
 signal is prompt even at one frame a second while the window system keeps asking for paints.
 Usage: session_signals.py CINDROVA HOST_WINDOW [--sanitized]"""
 
@@ -142,6 +143,54 @@ try:
         status = None
     checks.check("SIGHUP ends it with status 0", shown and status == 0, f"status {status}")
     checks.check("SIGHUP saves the settings as SIGTERM does", os.path.exists(settings_of(hup_home)))
+finally:
+    if proc.poll() is None:
+        proc.kill()
+        proc.wait()
+
+# SIGPIPE sent by another process (`kill -PIPE`) ends it as SIGTERM does, saving.
+pipe_home = home("pipe")
+proc = subprocess.Popen([exe], env=env_for(pipe_home), stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL)
+try:
+    shown = bool(window_of(proc))
+    proc.send_signal(signal.SIGPIPE)
+    try:
+        status = proc.wait(10)
+    except subprocess.TimeoutExpired:
+        status = None
+    checks.check("SIGPIPE from another process ends it with status 0, saving", shown
+                 and status == 0 and os.path.exists(settings_of(pipe_home)), f"status {status}")
+finally:
+    if proc.poll() is None:
+        proc.kill()
+        proc.wait()
+
+# Its stderr a pipe that nobody reads any more (`cindrova 2>&1 | head -c 1`): the lines it writes
+# there are lost, and it burns on. A stored value that is no number makes it write a line before
+# its window is made, and no sound device another with the first frame.
+closed_home = home("closed-stderr")
+with open(settings_of(closed_home), "w") as settings:
+    settings.write("[TApplication.FormSettings]\nTrackBarFlameWidth_Position=abc\n")
+reader, writer = os.pipe()
+os.close(reader)
+proc = subprocess.Popen([exe, "--width", "66"],
+                        env=dict(env_for(closed_home), ALSOFT_DRIVERS="no-such-driver"),
+                        stdout=writer, stderr=writer)
+os.close(writer)
+try:
+    shown = bool(window_of(proc))
+    checks.check("stderr into a closed pipe: the window still comes up", shown,
+                 f"status {proc.poll()}")
+    proc.send_signal(signal.SIGTERM)
+    try:
+        status = proc.wait(10)
+    except subprocess.TimeoutExpired:
+        status = None
+    saved = open(settings_of(closed_home)).read() if os.path.exists(settings_of(closed_home)) else ""
+    checks.check("stderr into a closed pipe: SIGTERM ends it with status 0, saving the width",
+                 status == 0 and "TrackBarFlameWidth_Position=66" in saved,
+                 f"status {status}, {saved!r}")
 finally:
     if proc.poll() is None:
         proc.kill()

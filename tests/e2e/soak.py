@@ -9,6 +9,7 @@ import sys
 import time
 
 from desktop import Checks, Program, run, xdotool
+from fire_settings import settings_items
 
 exe, seconds = sys.argv[1], float(sys.argv[2])
 sanitized = "--sanitized" in sys.argv[3:]
@@ -18,11 +19,10 @@ checks = Checks()
 # Keyboard routes into the menus: Alt opens the menu bar on "Files"; the "Files" menu (Quit) is
 # never entered. Each route ends with Return on an item, or Escape to back out.
 menus = {"View": 1, "Flame": 2, "Sound": 3, "Help": 4}
-items = {"View": 2, "Flame": 7, "Sound": 2, "Help": 3}
-
-
-# The Flame menu's last item opens the Burn Out submenu: Off, then timers of these many minutes.
-BURN_OUT_ITEM = 6
+# The Flame menu's last item, after the settings table's, opens the Burn Out submenu: Off, then
+# timers of these many minutes.
+BURN_OUT_ITEM = settings_items("MenuFlame")
+items = {"View": 2, "Flame": BURN_OUT_ITEM + 1, "Sound": settings_items("MenuSound"), "Help": 3}
 burn_out_minutes = [0, 15, 30, 60, 120]
 
 

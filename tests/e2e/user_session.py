@@ -16,6 +16,7 @@ import time
 
 from desktop import (Checks, Program, WaylandProgram, flame_hue, read_capture, region_mean, rms,
                      run, screenshot, wait_for, xdotool)
+from fire_settings import item_position
 
 exe, probe = sys.argv[1], sys.argv[2]
 with open(sys.argv[3]) as f:
@@ -27,9 +28,12 @@ def Session(*args, **kwargs):
     return WaylandProgram(probe, *args, **kwargs) if wayland else Program(*args, **kwargs)
 
 
-# Places in the menus, counted as the keyboard walks them (a separator is skipped).
-FLAME_MENU, RATE_ITEM, YELLOW_ITEM = 2, 2, 5
-SOUND_MENU, MUTE_ITEM = 3, 0
+# The menus' places in the menu bar ("Files" is 0), and the items' places in their menus, counted
+# as the keyboard walks them, from the settings table.
+FLAME_MENU, SOUND_MENU = 2, 3
+RATE_ITEM = item_position("MenuFlame", "MenuRate")
+YELLOW_ITEM = item_position("MenuFlame", "MenuYellow")
+MUTE_ITEM = item_position("MenuSound", "MenuMute")
 # Where the menu names are in the menu bar below Qt's own title bar, on Wayland.
 MENU_X, MENU_Y = (26, 68, 115, 167, 214), 38
 # How far above the screen's bottom edge the slider panel is sampled, and its slider lies.

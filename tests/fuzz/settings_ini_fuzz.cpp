@@ -7,6 +7,7 @@
 #include <IniDocument.h>
 #include <SessionProperties.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -34,15 +35,12 @@ std::optional<int32_t> referenceInt32(std::string_view text) {
     const size_t first = text.find_first_not_of('0');
     text = first == std::string_view::npos ? "0" : text.substr(first);
     if (text.size() > 10) {
-        return std::nullopt;
+        return negative ? INT32_MIN : INT32_MAX;
     }
     int64_t magnitude = 0;
     std::from_chars(text.data(), text.data() + text.size(), magnitude);
     const int64_t value = negative ? -magnitude : magnitude;
-    if (value < INT32_MIN || value > INT32_MAX) {
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 std::string lower(std::string_view s) {

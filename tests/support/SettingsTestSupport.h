@@ -112,6 +112,7 @@ struct Controls {
     // Every integer each property's Set received, in order.
     std::vector<int32_t> received;
 
+    // Each property's default is its design-time value, read when the properties are made.
     std::vector<TStoredProperty> properties() {
         std::vector<TStoredProperty> result;
         for (size_t i = 0; i < 3; ++i) {
@@ -122,7 +123,8 @@ struct Controls {
                                       colour = {false, false, false};
                                   }
                                   colour[i] = v != 0;
-                              }});
+                              },
+                              int32_t{colour[i]}});
         }
         Slider* sliders[] = {&rate, &decay, &width, &volume};
         for (size_t i = 0; i < 4; ++i) {
@@ -135,13 +137,15 @@ struct Controls {
                                       s->position = clamped;
                                       ++s->changes;
                                   }
-                              }});
+                              },
+                              s->position});
         }
         result.push_back({keys[7], [this] { return int32_t{mute}; },
                           [this](int32_t v) {
                               received.push_back(v);
                               mute = v != 0;
-                          }});
+                          },
+                          int32_t{mute}});
         return result;
     }
 };

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// Writes a file made from the fire's settings table: a template with its markers filled in
+// (KIND xml, man or dict), or the settings' JSON for the end-to-end tests (KIND json).
+// Usage: settingsgen KIND OUTPUT [TEMPLATE]
+#include "SettingsText.h"
+#include "Template.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string kind = argc > 1 ? argv[1] : "";
+    const bool json = kind == "json" && argc == 3;
+    const auto blocks = generatedBlocks(kind);
+    if (!json && (blocks.empty() || argc != 4)) {
+        std::fprintf(stderr, "usage: settingsgen xml|man|dict OUTPUT TEMPLATE\n"
+                             "       settingsgen json OUTPUT\n");
+        return 2;
+    }
+    try {
+        writeFile(argv[2], json ? settingsJson() : fillTemplate(readFile(argv[3]), blocks));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "settingsgen: %s: %s\n", argc > 3 ? argv[3] : argv[2], error.what());
+        return 1;
+    }
+    return 0;
+}
