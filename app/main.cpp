@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "FSettings.h"
+#include "Hack.h"
 #include "Log.h"
 #include "RendererChoice.h"
 #include "SessionBus.h"
@@ -68,9 +69,9 @@ int main(int argc, char* argv[]) {
         // The surface inside another program's window is no window of this program's: only a
         // signal or the end of that window ends the fire.
         QApplication::setQuitOnLastWindowClosed(false);
-        TFormSettings form(nullptr, options);
+        THack hack(options);
         QString error;
-        if (!form.ShowInHostWindow(error)) {
+        if (!hack.ShowInHostWindow(error)) {
             if (!error.isEmpty()) {
                 std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(error));
             }

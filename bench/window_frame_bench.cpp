@@ -10,6 +10,7 @@
 #include "FrameStats.h"
 
 #include <FSettings.h>
+#include <Hack.h>
 #include <OpenGLControl.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     // The surface asks for its compatibility-profile context itself.
@@ -48,19 +50,23 @@ int main(int argc, char* argv[]) {
                                                               : TRenderer::Auto;
     }
 
-    TFormSettings window(nullptr, options);
+    // Drawn into another program's window there is no main window, as in the program.
+    std::unique_ptr<THack> hack;
+    std::unique_ptr<TFormSettings> window;
     if (options.HackMode()) {
+        hack = std::make_unique<THack>(options);
         QString error;
-        if (!window.ShowInHostWindow(error)) {
+        if (!hack->ShowInHostWindow(error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
     } else {
-        window.setWindowState(Qt::WindowNoState);
-        window.show();
+        window = std::make_unique<TFormSettings>(nullptr, options);
+        window->setWindowState(Qt::WindowNoState);
+        window->show();
         const auto* container =
-            window.findChild<QWidget*>(QStringLiteral("OpenGLControlContainer"));
-        window.resize(window.size() + surface - container->size());
+            window->findChild<QWidget*>(QStringLiteral("OpenGLControlContainer"));
+        window->resize(window->size() + surface - container->size());
     }
 
     // The surface is found as the program's window of that name.

@@ -28,6 +28,32 @@ struct TFireSettings {
     bool operator==(const TFireSettings&) const = default;
 };
 
+// What a change of a setting does to the fire. The fire carries these out; each row of the table
+// names the one its setting has.
+class TFireEffects {
+public:
+    // The flame's width in cells, from the width slider's position; a new width clears the field.
+    virtual void FlameWidth(const TFireSettings& Settings) = 0;
+    virtual void FlameDecay(const TFireSettings& Settings) = 0;
+    // The flame's burning rate, and how busy the live fire's snaps are.
+    virtual void BurningRate(const TFireSettings& Settings) = 0;
+    // The chosen colour's palette; with none chosen the flame keeps the colours it has.
+    virtual void FlameColour(const TFireSettings& Settings) = 0;
+    // The sound's gain, from the volume and the mute mark.
+    virtual void SoundVolume(const TFireSettings& Settings) = 0;
+
+protected:
+    ~TFireEffects() = default;
+};
+
+// A row's effect. It has no default: a row that names none does not compile.
+struct TSettingEffect {
+    using TApply = void (TFireEffects::*)(const TFireSettings&);
+    // Implicit, so that a row reads .Effect = &TFireEffects::FlameDecay.
+    constexpr TSettingEffect(TApply Effect) : Apply(Effect) {}
+    TApply Apply;
+};
+
 // A colour is one item of a radio group in the Flame menu, a check mark one checkable item, a
 // slider a panel of its own, opened from a menu item.
 enum class TSettingKind { Colour, Check, Slider };
@@ -67,6 +93,8 @@ struct TSettingRow {
     // The value a slider or a check mark keeps.
     int32_t TFireSettings::*Value = nullptr;
     bool TFireSettings::*Flag = nullptr;
+    // What a change of the setting does to the fire.
+    TSettingEffect Effect;
 };
 
 // Rows in menu order; Stored gives the order of the settings file.
@@ -86,7 +114,8 @@ inline constexpr TSettingRow FireSettingRows[] = {
      .Panel = "GroupBoxFlameWidth",
      .PanelCaption = "  Flame Width",
      .Tick = 5,
-     .Value = &TFireSettings::Width},
+     .Value = &TFireSettings::Width,
+     .Effect = &TFireEffects::FlameWidth},
     {.Kind = TSettingKind::Slider,
      .Control = "TrackBarFlameDecay",
      .Property = "Position",
@@ -101,7 +130,8 @@ inline constexpr TSettingRow FireSettingRows[] = {
      .Default = 2,
      .Panel = "GroupBoxFlameDecay",
      .PanelCaption = "  Flame Decay",
-     .Value = &TFireSettings::Decay},
+     .Value = &TFireSettings::Decay,
+     .Effect = &TFireEffects::FlameDecay},
     {.Kind = TSettingKind::Slider,
      .Control = "TrackBarBurningRate",
      .Property = "Position",
@@ -116,7 +146,8 @@ inline constexpr TSettingRow FireSettingRows[] = {
      .Default = 5,
      .Panel = "GroupBoxBurningRate",
      .PanelCaption = "  Burning Rate",
-     .Value = &TFireSettings::Rate},
+     .Value = &TFireSettings::Rate,
+     .Effect = &TFireEffects::BurningRate},
     {.Kind = TSettingKind::Colour,
      .Control = "MenuRed",
      .Property = "Checked",
@@ -126,7 +157,8 @@ inline constexpr TSettingRow FireSettingRows[] = {
      .Option = "red",
      .Default = 1,
      .Scheme = 3,
-     .Swatch = 0xFF0000},
+     .Swatch = 0xFF0000,
+     .Effect = &TFireEffects::FlameColour},
     {.Kind = TSettingKind::Colour,
      .Control = "MenuOrange",
      .Property = "Checked",
@@ -135,7 +167,8 @@ inline constexpr TSettingRow FireSettingRows[] = {
      .Caption = "Orange",
      .Option = "orange",
      .Scheme = 4,
-     .Swatch = 0xFF7F00},
+     .Swatch = 0xFF7F00,
+     .Effect = &TFireEffects::FlameColour},
     {.Kind = TSettingKind::Colour,
      .Control = "MenuYellow",
      .Property = "Checked",
@@ -144,14 +177,16 @@ inline constexpr TSettingRow FireSettingRows[] = {
      .Caption = "Yellow",
      .Option = "yellow",
      .Scheme = 5,
-     .Swatch = 0xFFFF00},
+     .Swatch = 0xFFFF00,
+     .Effect = &TFireEffects::FlameColour},
     {.Kind = TSettingKind::Check,
      .Control = "MenuMute",
      .Property = "Checked",
      .Stored = 7,
      .Menu = "MenuSound",
      .Caption = "Mute",
-     .Flag = &TFireSettings::Mute},
+     .Flag = &TFireSettings::Mute,
+     .Effect = &TFireEffects::SoundVolume},
     {.Kind = TSettingKind::Slider,
      .Control = "TrackBarSoundVolume",
      .Property = "Position",
@@ -167,7 +202,8 @@ inline constexpr TSettingRow FireSettingRows[] = {
      .Tick = 2,
      .Line = 2,
      .Page = 5,
-     .Value = &TFireSettings::Volume},
+     .Value = &TFireSettings::Volume,
+     .Effect = &TFireEffects::SoundVolume},
 };
 
 inline constexpr size_t FireSettingCount = std::size(FireSettingRows);
@@ -201,6 +237,27 @@ constexpr const TSettingRow& SettingRow(std::string_view Control) {
     return FireSettingRows[0];
 }
 
+// The row's value in Settings as its control shows it (a colour row 1 when it is the one chosen).
+constexpr int32_t SettingValue(const TSettingRow& Row, const TFireSettings& Settings) {
+    switch (Row.Kind) {
+    case TSettingKind::Colour: {
+        int32_t colour = 0;
+        for (const TSettingRow& row : FireSettingRows) {
+            if (&row == &Row) {
+                break;
+            }
+            colour += row.Kind == TSettingKind::Colour ? 1 : 0;
+        }
+        return Settings.Color == colour ? 1 : 0;
+    }
+    case TSettingKind::Check:
+        return Settings.*Row.Flag ? 1 : 0;
+    case TSettingKind::Slider:
+        return Settings.*Row.Value;
+    }
+    return 0;
+}
+
 // The settings of a first run.
 constexpr TFireSettings FirstRunFireSettings() {
     TFireSettings result;
@@ -221,7 +278,8 @@ constexpr TFireSettings FirstRunFireSettings() {
 }
 
 // The table holds together: each row is found by its control's name, each place in the file is
-// taken once, a default lies in its range, and one colour at most is chosen at first run.
+// taken once, a default lies in its range, each row has an effect, and one colour at most is
+// chosen at first run.
 constexpr bool FireSettingRowsHoldTogether() {
     int32_t chosen = 0;
     for (size_t i = 0; i < FireSettingCount; ++i) {
@@ -230,7 +288,8 @@ constexpr bool FireSettingRowsHoldTogether() {
             row.Stored >= static_cast<int32_t>(FireSettingCount) || row.Default < row.Min ||
             row.Default > row.Max || (row.Kind == TSettingKind::Colour) != (row.Scheme >= 0) ||
             (row.Kind == TSettingKind::Slider) != (row.Value != nullptr) ||
-            (row.Kind == TSettingKind::Check) != (row.Flag != nullptr)) {
+            (row.Kind == TSettingKind::Check) != (row.Flag != nullptr) ||
+            row.Effect.Apply == nullptr) {
             return false;
         }
         for (size_t j = 0; j < i; ++j) {

@@ -24,13 +24,6 @@
 
 #include <memory>
 
-namespace {
-
-const char* const kPanels[] = {"GroupBoxFlameWidth", "GroupBoxFlameDecay", "GroupBoxBurningRate",
-                               "GroupBoxSoundVolume"};
-
-} // namespace
-
 class FormControlsTest : public QObject {
     Q_OBJECT
 
@@ -246,9 +239,13 @@ private slots:
         for (const QString& click : clicks) {
             action(qPrintable(click))->trigger();
         }
-        for (const char* panel : kPanels) {
-            QCOMPARE(FormSettingsProbe::control<QGroupBox>(*m_form, panel)->isVisible(),
-                     shown == panel);
+        for (const TSettingRow& row : FireSettingRows) {
+            if (row.Kind == TSettingKind::Slider) {
+                const QString panel = QString::fromLatin1(row.Panel);
+                QCOMPARE(
+                    FormSettingsProbe::control<QGroupBox>(*m_form, row.Panel.data())->isVisible(),
+                    shown == panel);
+            }
         }
         QTRY_COMPARE_WITH_TIMEOUT(surface->height(), shown.isEmpty() ? fullHeight : fullHeight - 58,
                                   kWindowWaitMs);

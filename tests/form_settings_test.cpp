@@ -240,9 +240,10 @@ private slots:
             std::copy(ramp.begin(), ramp.end(), pixels);
             if (!control->DrawsWithCpu()) {
                 glClear(GL_COLOR_BUFFER_BIT);
-                m_form->UpdateGLTexture(FormSettingsProbe::textureId(*m_form), size, size, pixels);
+                FormSettingsProbe::fireSurface(*m_form).UpdateGLTexture(
+                    FormSettingsProbe::textureId(*m_form), size, size, pixels);
             }
-            m_form->Render();
+            FormSettingsProbe::fireSurface(*m_form).Render();
             control->SwapBuffers();
             ++m_paints;
         };

@@ -11,6 +11,7 @@
 #include <IniDocument.h>
 #include <SessionProperties.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,20 +20,48 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
 // The created flame's width, which no slider position gives.
 constexpr int kCreatedWidth = 254;
 
+// The colour choice of the colour row named Control.
+int colourOf(std::string_view Control) {
+    for (int i = 0; i < ColourCount(); ++i) {
+        if (ColourRow(i).Control == Control) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Whether Object is Owner or one of its children, however deep (a menu is a window of its own).
+bool ownedBy(const QObject* Object, const QObject* Owner) {
+    for (; Object != nullptr; Object = Object->parent()) {
+        if (Object == Owner) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Settings with some of them changed.
+template <typename TChange> TFireSettings with(TFireSettings Settings, TChange Change) {
+    Change(Settings);
+    return Settings;
+}
+
 QString firstRun() {
     return QString::fromStdString(firstRunSettings());
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(TFireSettings)
 
 class FormStoreTest : public QObject {
     Q_OBJECT
@@ -53,61 +82,79 @@ private slots:
     }
 
     void storedFileSetsTheStart_data() {
-        QTest::addColumn<QString>("stored");       // a null string: no file
-        QTest::addColumn<QString>("colours");      // orange, red, yellow checked
-        QTest::addColumn<QList<int>>("positions"); // rate, decay, width, volume
-        QTest::addColumn<bool>("muted");
-        QTest::addColumn<int>("flameWidth"); // before the window is shown
-        QTest::addColumn<int>("scheme");     // after it is shown
-        QTest::addColumn<float>("gain");     // when the first frame starts the loop
+        QTest::addColumn<QString>("stored");         // a null string: no file
+        QTest::addColumn<TFireSettings>("settings"); // what the controls show
+        QTest::addColumn<int>("flameWidth");         // before the window is shown
+        QTest::addColumn<int>("scheme");             // after it is shown
+        QTest::addColumn<float>("gain");             // when the first frame starts the loop
         const QString head = QStringLiteral("[TApplication.FormSettings]\n");
+        const TFireSettings design = FirstRunFireSettings();
+        const int red = colourOf("MenuRed");
+        const int orange = colourOf("MenuOrange");
+        const int yellow = colourOf("MenuYellow");
 
-        QTest::newRow("first run") << QString() << "010" << QList<int>{5, 2, 100, 100} << false
-                                   << kCreatedWidth << 3 << 1.0f;
-        QTest::newRow("design values stored") << firstRun() << "010" << QList<int>{5, 2, 100, 100}
-                                              << false << kCreatedWidth << 3 << 1.0f;
+        QTest::newRow("first run") << QString() << design << kCreatedWidth << 3 << 1.0f;
+        QTest::newRow("design values stored") << firstRun() << design << kCreatedWidth << 3 << 1.0f;
         QTest::newRow("width 75") << head + "TrackBarFlameWidth_Position=75\n"
-                                  << "010" << QList<int>{5, 2, 75, 100} << false << 170 << 3
-                                  << 1.0f;
+                                  << with(design, [](TFireSettings& s) { s.Width = 75; }) << 170
+                                  << 3 << 1.0f;
         QTest::newRow("muted") << head + "MenuMute_Checked=1\n"
-                               << "010" << QList<int>{5, 2, 100, 100} << true << kCreatedWidth << 3
-                               << 0.0f;
+                               << with(design, [](TFireSettings& s) { s.Mute = true; })
+                               << kCreatedWidth << 3 << 0.0f;
         QTest::newRow("orange and red: red")
             << head + "MenuOrange_Checked=1\nMenuRed_Checked=1\n"
-            << "010" << QList<int>{5, 2, 100, 100} << false << kCreatedWidth << 3 << 1.0f;
+            << with(design, [red](TFireSettings& s) { s.Color = red; }) << kCreatedWidth << 3
+            << 1.0f;
         QTest::newRow("yellow over the red of design")
             << head + "MenuYellow_Checked=1\n"
-            << "001" << QList<int>{5, 2, 100, 100} << false << kCreatedWidth << 5 << 1.0f;
+            << with(design, [yellow](TFireSettings& s) { s.Color = yellow; }) << kCreatedWidth << 5
+            << 1.0f;
         QTest::newRow("no colour")
             << head + "MenuOrange_Checked=0\nMenuRed_Checked=0\nMenuYellow_Checked=0\n"
-            << "000" << QList<int>{5, 2, 100, 100} << false << kCreatedWidth << -1 << 1.0f;
+            << with(design, [](TFireSettings& s) { s.Color = -1; }) << kCreatedWidth << -1 << 1.0f;
         QTest::newRow("lower-case names")
             << "[tapplication.formsettings]\nmenuorange_checked=1\ntrackbarflamewidth_position="
                "60\ntrackbarsoundvolume_position=50\n"
-            << "100" << QList<int>{5, 2, 60, 50} << false << 140 << 4 << 0.5f;
+            << with(design,
+                    [orange](TFireSettings& s) {
+                        s.Color = orange;
+                        s.Width = 60;
+                        s.Volume = 50;
+                    })
+            << 140 << 4 << 0.5f;
         QTest::newRow("blanks and CR LF")
             << "[TApplication.FormSettings]\r\n  TrackBarBurningRate_Position =  8 \r\n"
                "MenuMute_Checked= 2\r\n"
-            << "010" << QList<int>{8, 2, 100, 100} << true << kCreatedWidth << 3 << 0.0f;
+            << with(design,
+                    [](TFireSettings& s) {
+                        s.Rate = 8;
+                        s.Mute = true;
+                    })
+            << kCreatedWidth << 3 << 0.0f;
         QTest::newRow("out of range: clamped")
             << head + "TrackBarBurningRate_Position=-3\nTrackBarFlameDecay_Position=9\n"
                       "TrackBarFlameWidth_Position=20\nTrackBarSoundVolume_Position=0\n"
-            << "010" << QList<int>{1, 5, 50, 1} << false << 120 << 3 << 0.01f;
+            << with(design,
+                    [](TFireSettings& s) {
+                        s.Rate = 1;
+                        s.Decay = 5;
+                        s.Width = 50;
+                        s.Volume = 1;
+                    })
+            << 120 << 3 << 0.01f;
         QTest::newRow("not numbers: the defaults; a long number clamped")
             << head + "MenuRed_Checked=yes\nTrackBarFlameDecay_Position=3.5\n"
                       "TrackBarFlameWidth_Position=wide\nTrackBarSoundVolume_Position=0x40\n"
                       "TrackBarBurningRate_Position=99999999999\n"
-            << "010" << QList<int>{10, 2, 100, 100} << false << kCreatedWidth << 3 << 1.0f;
+            << with(design, [](TFireSettings& s) { s.Rate = 10; }) << kCreatedWidth << 3 << 1.0f;
         QTest::newRow("other section only")
             << "[TApplication.FormOther]\nTrackBarFlameWidth_Position=75\n"
-            << "010" << QList<int>{5, 2, 100, 100} << false << kCreatedWidth << 3 << 1.0f;
+            << design << kCreatedWidth << 3 << 1.0f;
     }
 
     void storedFileSetsTheStart() {
         QFETCH(QString, stored);
-        QFETCH(QString, colours);
-        QFETCH(QList<int>, positions);
-        QFETCH(bool, muted);
+        QFETCH(TFireSettings, settings);
         QFETCH(int, flameWidth);
         QFETCH(int, scheme);
         QFETCH(float, gain);
@@ -115,28 +162,28 @@ private slots:
             writeFile(stored.toUtf8());
         }
         createForm();
-        QCOMPARE(checkedColours(), colours);
-        QCOMPARE(sliderPositions(), positions);
-        QCOMPARE(action("MenuMute")->isChecked(), muted);
+        compareControls(settings);
+        QVERIFY(FormSettingsProbe::fire(*m_form) == settings);
         QCOMPARE(flame().FlameWidth(), flameWidth);
-        QCOMPARE(flame().FDecay, positions[1]);
+        QCOMPARE(flame().FDecay, settings.Decay);
         TFlame2D rate;
-        rate.SetBurningRate(positions[0]);
+        rate.SetBurningRate(settings.Rate);
         QCOMPARE(flame().StepRate(), rate.StepRate());
 
-        // The fire in another program's window has no controls, yet reads the file to the same
-        // settings and the same flame.
+        // The fire in another program's window makes no window, menu or panel, yet reads the file
+        // to the same settings and the same flame.
         TCommandLine hackOptions;
         hackOptions.WindowId = 1;
-        TFormSettings hack(nullptr, hackOptions);
-        QVERIFY(hack.findChildren<QAction*>().isEmpty());
-        QVERIFY(hack.findChildren<QSlider*>().isEmpty());
+        THack hack(hackOptions);
+        for (const QWidget* widget : QApplication::allWidgets()) {
+            QVERIFY(ownedBy(widget, m_form.get()));
+        }
         QVERIFY(FormSettingsProbe::fire(hack) == FormSettingsProbe::fire(*m_form));
         TFlame2D& hackFlame = FormSettingsProbe::flame(hack);
         QCOMPARE(hackFlame.FlameWidth(), flameWidth);
-        QCOMPARE(hackFlame.FDecay, positions[1]);
+        QCOMPARE(hackFlame.FDecay, settings.Decay);
         QCOMPARE(hackFlame.StepRate(), rate.StepRate());
-        hack.FormShow(&hack);
+        FormSettingsProbe::show(hack);
         QVERIFY(samePalette(hackFlame.FPalette, schemePalette(scheme)));
 
         float gainAtStart = -1.0f;
@@ -157,21 +204,14 @@ private slots:
         // What closing writes is what the controls hold.
         m_form->close();
         const IniDocument saved = IniDocument::parse(readFile().toStdString());
-        const std::map<std::string, int> states{{"MenuOrange_Checked", colours[0] == '1'},
-                                                {"MenuRed_Checked", colours[1] == '1'},
-                                                {"MenuYellow_Checked", colours[2] == '1'},
-                                                {"TrackBarBurningRate_Position", positions[0]},
-                                                {"TrackBarFlameDecay_Position", positions[1]},
-                                                {"TrackBarFlameWidth_Position", positions[2]},
-                                                {"TrackBarSoundVolume_Position", positions[3]},
-                                                {"MenuMute_Checked", muted}};
         for (const TSessionProperty& property : FormSettingsSessionProperties) {
             QVERIFY2(saved.value(FormSettingsSection, property.key()), property.key().c_str());
         }
-        for (const auto& [key, state] : states) {
+        for (const TSettingRow& row : FireSettingRows) {
+            const std::string key = std::string(row.Control) + "_" + std::string(row.Property);
             const auto value = saved.value(FormSettingsSection, key);
             QVERIFY2(value.has_value(), key.c_str());
-            QCOMPARE(QString::fromStdString(*value), QString::number(state));
+            QCOMPARE(QString::fromStdString(*value), QString::number(SettingValue(row, settings)));
         }
         if (stored.isNull()) {
             QCOMPARE(readFile(), firstRun());
@@ -225,9 +265,12 @@ private slots:
         m_form.reset();
 
         createForm();
-        QCOMPARE(checkedColours(), QStringLiteral("001"));
-        QCOMPARE(sliderPositions(), (QList<int>{9, 4, 80, 25}));
-        QVERIFY(action("MenuMute")->isChecked());
+        compareControls({.Color = colourOf("MenuYellow"),
+                         .Width = 80,
+                         .Decay = 4,
+                         .Rate = 9,
+                         .Volume = 25,
+                         .Mute = true});
         QCOMPARE(flame().FlameWidth(), 180);
         showForm();
         QCOMPARE(FormSettingsProbe::gain(*m_form), 0.0f);
@@ -273,7 +316,7 @@ private slots:
         big += QByteArray(1024 * 1024, ';');
         writeFile(big);
         createForm();
-        QCOMPARE(sliderPositions(), (QList<int>{5, 2, 100, 100}));
+        compareControls(FirstRunFireSettings());
         showForm();
         m_form->close();
         m_form.reset();
@@ -313,21 +356,15 @@ private:
         return storedSlider(row)->value();
     }
 
-    QString checkedColours() {
-        QString result;
-        for (const char* name : {"MenuOrange", "MenuRed", "MenuYellow"}) {
-            result += action(name)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    // Every row's control shows what Expected holds for it.
+    void compareControls(const TFireSettings& Expected) {
+        for (const TSettingRow& row : FireSettingRows) {
+            const int shown =
+                row.Kind == TSettingKind::Slider
+                    ? FormSettingsProbe::control<QSlider>(*m_form, row.Control.data())->value()
+                    : int(action(row.Control.data())->isChecked());
+            QVERIFY2(shown == SettingValue(row, Expected), row.Control.data());
         }
-        return result;
-    }
-
-    QList<int> sliderPositions() {
-        QList<int> result;
-        for (const char* name : {"TrackBarBurningRate", "TrackBarFlameDecay", "TrackBarFlameWidth",
-                                 "TrackBarSoundVolume"}) {
-            result << FormSettingsProbe::control<QSlider>(*m_form, name)->value();
-        }
-        return result;
     }
 
     void writeFile(const QByteArray& bytes) {

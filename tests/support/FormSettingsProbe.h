@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The tests' one way into the main window: its insides, and its controls by object name.
+// The tests' one way into the main window (its insides, its fire's and its surface's, and its
+// controls by object name) and into the fire drawn into another program's window.
 #pragma once
 
 #include <FSettings.h>
+#include <Fire.h>
+#include <FireSurface.h>
+#include <Hack.h>
 #include <OpenGLControl.h>
 
 #include <AL/al.h>
@@ -24,46 +28,54 @@ public:
 
     // The window's own menu bar, also while full screen has taken it off the window.
     static QMenuBar* menuBar(TFormSettings& form) { return form.MainMenu; }
-    static TFlame2D& flame(TFormSettings& form) { return *form.FFlame; }
-    // The fire's settings as the window holds them.
-    static const TFireSettings& fire(TFormSettings& form) { return form.FFire; }
-    static const TOALSound& sound(TFormSettings& form) { return form.FSound; }
+    static TFlame2D& flame(TFormSettings& form) { return form.FFire->Flame(); }
+    // The fire's settings in force.
+    static const TFireSettings& fire(TFormSettings& form) { return form.FFire->Settings(); }
+    static const TOALSound& sound(TFormSettings& form) { return form.FFire->m_sound; }
     static TOpenGLControl* surface(TFormSettings& form) { return form.OpenGLControl; }
+    // The surface with its texture and frame loop.
+    static TFireSurface& fireSurface(TFormSettings& form) { return *form.FSurface; }
     // The idle hook's timer, running while the frame loop does.
-    static QTimer& idleTimer(TFormSettings& form) { return form.FIdleTimer; }
+    static QTimer& idleTimer(TFormSettings& form) { return form.FSurface->FIdleTimer; }
     // The timer that closes OpenAL after a long silence.
-    static QTimer& silenceTimer(TFormSettings& form) { return form.FSilenceTimer; }
-    static uint32_t textureId(TFormSettings& form) { return form.FTextureId; }
+    static QTimer& silenceTimer(TFormSettings& form) { return form.FFire->m_silenceTimer; }
+    static uint32_t textureId(TFormSettings& form) { return form.FSurface->FTextureId; }
     // The pixel buffer the texture (or the processor's picture) is made from.
-    static TGLBGRA* pixels(TFormSettings& form) { return form.FPixels.get(); }
+    static TGLBGRA* pixels(TFormSettings& form) { return form.FSurface->FPixels.get(); }
     // One frame of the window's own drawing with the flame held still: no step, no sound.
     static void drawStill(TFormSettings& form) {
         if (!form.OpenGLControl->DrawsWithCpu()) {
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        form.UpdateTexture();
-        form.Render();
+        form.FSurface->UpdateTexture();
+        form.FSurface->Render();
         form.OpenGLControl->SwapBuffers();
     }
     static QSize textureSize(TFormSettings& form) {
-        return {form.FTextureWidth, form.FTextureHeight};
+        return {form.FSurface->FTextureWidth, form.FSurface->FTextureHeight};
     }
     // Whether the window thinks it is in full screen; tests set it to drive the pointer's code.
     static bool& fullScreen(TFormSettings& form) { return form.FFullScreen; }
     // Seconds left until the pointer hides.
     static float& cursorCountdown(TFormSettings& form) { return form.FCursorCountdown; }
 
+    // The fire in another program's window: its flame and its settings in force.
+    static TFlame2D& flame(THack& hack) { return hack.m_fire->Flame(); }
+    static const TFireSettings& fire(THack& hack) { return hack.m_fire->Settings(); }
+    // Shows the fire as the host window's surface would, without a host window.
+    static void show(THack& hack) { hack.m_fire->Show(); }
+
     // The crackle source's gain as OpenAL holds it.
     static float gain(TFormSettings& form) {
         float value = -1.0f;
-        alGetSourcef(form.FSound.Source, AL_GAIN, &value);
+        alGetSourcef(sound(form).Source, AL_GAIN, &value);
         return value;
     }
 
     // How far into the recording the crackle source is, in seconds.
     static float playedSeconds(TFormSettings& form) {
         float value = -1.0f;
-        alGetSourcef(form.FSound.Source, AL_SEC_OFFSET, &value);
+        alGetSourcef(sound(form).Source, AL_SEC_OFFSET, &value);
         return value;
     }
 
@@ -72,7 +84,7 @@ public:
         return form.FBurnOutClock;
     }
     // How much of the fire is left, 1 to 0.
-    static float fireStrength(TFormSettings& form) { return form.FFireStrength; }
+    static float fireStrength(TFormSettings& form) { return form.FFire->Strength(); }
 
     // Runs watch right after every frame the window has drawn and shown.
     static void watchFrames(TFormSettings& form, std::function<void()> watch) {

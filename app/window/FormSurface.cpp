@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The drawing surface made and released: in the main window's client area, or on its own for
-// another program's window.
+// The drawing surface made and released, in the main window's client area.
 #include "FSettings.h"
 
+#include "FireSurface.h"
 #include "OpenGLControl.h"
 
 #include <QBoxLayout>
@@ -11,16 +11,11 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
     if (OpenGLControl != nullptr) {
         ReleaseGLContext();
     }
-    OpenGLControl = new TOpenGLControl(FOptions.Renderer);
-    OpenGLControl->setObjectName(QStringLiteral("OpenGLControl"));
+    FSurface = std::make_unique<TFireSurface>(*FFire, FOptions.Renderer);
+    FSurface->OnAnimate = [this](float Seconds) { HideCursor(FFullScreen, Seconds); };
+    FSurface->OnSeenChange = [this] { UpdateKeepAwake(); };
+    OpenGLControl = FSurface->Control();
     OpenGLControl->SetMaxFps(FMaxFps);
-    OpenGLControl->OnPaint = [this](QObject* Sender) { OpenGLControlPaint(Sender); };
-    OpenGLControl->OnExposeChange = [this](QObject* Sender) { OpenGLControlExposeChange(Sender); };
-    // Without a parent the surface goes into another program's window, whose input stays there.
-    if (AParent == nullptr) {
-        OpenGLControl->setFlag(Qt::WindowTransparentForInput);
-        return;
-    }
     FOpenGLContainer = QWidget::createWindowContainer(OpenGLControl, AParent);
     FOpenGLContainer->setObjectName(QStringLiteral("OpenGLControlContainer"));
     FOpenGLContainer->setFocusPolicy(Qt::NoFocus);
@@ -36,21 +31,15 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
     OpenGLControl->OnDblClick = [this](QObject* Sender) { OnFullScreenClick(Sender); };
 }
 
-// The fire drawn with OpenGL needs a context on the surface, and one drawn by the processor pixels
-// it can paint (not 8-bit colour): without them the surface would stay as it is, frame after frame.
-// The surface says why on its own. Asked once the surface has its native window.
+// Asked once the window is shown, when the surface has its native window.
 bool TFormSettings::SurfaceCanDraw() {
-    return OpenGLControl->DrawsWithCpu() ? OpenGLControl->CanPresent()
-                                         : OpenGLControl->MakeCurrent();
+    return FSurface->CanDraw();
 }
 
 // The container owns the surface's window: deleting it takes the window and its context along.
 void TFormSettings::ReleaseGLContext() {
-    if (FOpenGLContainer != nullptr) {
-        delete FOpenGLContainer;
-    } else {
-        delete OpenGLControl;
-    }
+    delete FOpenGLContainer;
     FOpenGLContainer = nullptr;
+    FSurface.reset();
     OpenGLControl = nullptr;
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The fire's texture: its pixel buffer and OpenGL texture, their update every frame, and the
 // textured quad that draws it, or the picture the processor scales from it.
-#include "FSettings.h"
+#include "FireSurface.h"
 
+#include "Fire.h"
 #include "OpenGLControl.h"
 
 #include <FlameQuad.h>
@@ -13,7 +14,7 @@
 
 #include <GL/gl.h>
 
-void TFormSettings::CreateTexture(int32_t Width, int32_t Height) {
+void TFireSurface::CreateTexture(int32_t Width, int32_t Height) {
     FTextureWidth = Width;
     FTextureHeight = Height;
     FPixels = std::make_unique_for_overwrite<TGLBGRA[]>(static_cast<size_t>(Width) *
@@ -24,36 +25,37 @@ void TFormSettings::CreateTexture(int32_t Width, int32_t Height) {
 }
 
 // Only the pixel buffer: the OpenGL texture lives in the surface's context and goes with it when
-// the surface is destroyed after FormDestroy, so it needs no context made current at shutdown.
-void TFormSettings::FreeTexture() {
+// the surface's window is destroyed, so it needs no context made current at shutdown.
+void TFireSurface::FreeTexture() {
     FPixels.reset();
 }
 
-void TFormSettings::UpdateTexture() {
+void TFireSurface::UpdateTexture() {
     if (!FPixels) {
         CreateTexture(FlameTexture::Size, FlameTexture::Size);
     }
     // Premultiplied colours show over black as blended ones do, with no blending to pay for.
-    PremultiplyPalette(FFlame->FPalette, FShownPalette);
-    FlameToPixels(*FFlame, FShownPalette.data(), FPixels.get(), FTextureWidth, FTextureHeight);
+    const TFlame2D& flame = FFire.Flame();
+    PremultiplyPalette(flame.FPalette, FShownPalette);
+    FlameToPixels(flame, FShownPalette.data(), FPixels.get(), FTextureWidth, FTextureHeight);
     if (!OpenGLControl->DrawsWithCpu()) {
         UpdateGLTexture(FTextureId, FTextureWidth, FTextureHeight, FPixels.get());
     }
 }
 
-uint32_t TFormSettings::CreateGLTexture(int32_t Width, int32_t Height, const TGLBGRA* Pixels) {
+uint32_t TFireSurface::CreateGLTexture(int32_t Width, int32_t Height, const TGLBGRA* Pixels) {
     return CreateFlameTexture(Width, Height, Pixels);
 }
 
 // The palette entries are finished BGRA pixels, so the upload needs no conversion.
-void TFormSettings::UpdateGLTexture(uint32_t TextureId, int32_t Width, int32_t Height,
-                                    const TGLBGRA* Pixels) {
+void TFireSurface::UpdateGLTexture(uint32_t TextureId, int32_t Width, int32_t Height,
+                                   const TGLBGRA* Pixels) {
     glBindTexture(GL_TEXTURE_2D, TextureId);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Width, Height, GL_BGRA, GL_UNSIGNED_BYTE, Pixels);
 }
 
 // Only the rows the flame reaches are drawn; above them the cleared frame stays black.
-void TFormSettings::Render() {
+void TFireSurface::Render() {
     const int32_t lit = FlameTexture::LitRows(FPixels.get());
     if (OpenGLControl->DrawsWithCpu()) {
         RenderPicture(lit);
@@ -70,7 +72,7 @@ void TFormSettings::Render() {
     }
 }
 
-void TFormSettings::BlendGLRender(bool Enable) {
+void TFireSurface::BlendGLRender(bool Enable) {
     if (Enable) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -81,7 +83,7 @@ void TFormSettings::BlendGLRender(bool Enable) {
 
 // The picture keeps the previous frame: the rows the flame reaches are scaled anew, the rows it
 // has left since go black, and only those are presented.
-void TFormSettings::RenderPicture(int32_t LitRows) {
+void TFireSurface::RenderPicture(int32_t LitRows) {
     const TRasterFrame frame = OpenGLControl->RasterFrame();
     if (frame.Pixels == nullptr) {
         return;

@@ -3,6 +3,7 @@
 // kept awake while the fire is watched in full screen.
 #include "FSettings.h"
 
+#include "Fire.h"
 #include "KeepAwake.h"
 #include "OpenGLControl.h"
 
@@ -36,20 +37,10 @@ QString TimeLeft(TBurnOut::TTime Left) {
 
 } // namespace
 
-TBurnOut::TTime BurnOutClock() {
-    // CLOCK_MONOTONIC: see TBurnOut.
-    return std::chrono::steady_clock::now().time_since_epoch();
-}
-
 void TFormSettings::StartBurnOut(int32_t Minutes) {
-    FFireOut = false;
     FBurnOut.Start(std::chrono::minutes(Minutes), FBurnOutClock());
     BurnOutTick();
-    // Another program's window has no menu. A timer the menu has no item for (from the command
-    // line) leaves every item unchecked.
-    if (MenuBurnOutTimes == nullptr) {
-        return;
-    }
+    // A timer the menu has no item for (from the command line) leaves every item unchecked.
     QAction* chosen = nullptr;
     for (QAction* item : MenuBurnOutTimes->actions()) {
         if (item->data().toInt() == Minutes) {
@@ -68,13 +59,13 @@ void TFormSettings::StartBurnOut(int32_t Minutes) {
 void TFormSettings::BurnOutTick() {
     const TBurnOut::TTime now = FBurnOutClock();
     const TBurnOut::TPhase phase = FBurnOut.Phase(now);
-    ApplyFireStrength(FBurnOut.Strength(now));
-    if (MenuBurnOut != nullptr) {
-        MenuBurnOut->setTitle(
-            FBurnOut.Running()
-                ? QStringLiteral("Burn Out (%1 left)").arg(TimeLeft(FBurnOut.Remaining(now)))
-                : QStringLiteral("Burn Out"));
-    }
+    // The controls keep the user's values; only the flame and the sound are told. An inactive
+    // window's sound stays silent; its activation applies the strength.
+    FFire->SetStrength(FBurnOut.Strength(now), isActiveWindow());
+    MenuBurnOut->setTitle(
+        FBurnOut.Running()
+            ? QStringLiteral("Burn Out (%1 left)").arg(TimeLeft(FBurnOut.Remaining(now)))
+            : QStringLiteral("Burn Out"));
     UpdateKeepAwake();
     if (phase == TBurnOut::TPhase::Off) {
         FBurnOutTimer.stop();
@@ -82,10 +73,6 @@ void TFormSettings::BurnOutTick() {
     }
     if (phase == TBurnOut::TPhase::Out) {
         FBurnOutTimer.stop();
-        if (FOptions.HackMode()) {
-            FFireOut = true;
-            return;
-        }
         FBurnOut.Stop();
         // As Quit does; quitting as well ends the About box's own event loop, should it be open.
         close();
@@ -96,20 +83,6 @@ void TFormSettings::BurnOutTick() {
                                      ? kDyingStep
                                      : std::min(kCountdownStep, FBurnOut.UntilNextPhase(now));
     FBurnOutTimer.start(std::chrono::ceil<std::chrono::milliseconds>(next));
-}
-
-// The controls keep the user's values; only the flame and the sound are told.
-void TFormSettings::ApplyFireStrength(float Strength) {
-    if (Strength == FFireStrength) {
-        return;
-    }
-    FFireStrength = Strength;
-    FFlame->SetStrength(Strength);
-    FStream.SetStrength(Strength);
-    // An inactive window's sound stays silent; its activation applies the strength.
-    if (FOptions.HackMode() || isActiveWindow()) {
-        UpdateSoundVolume();
-    }
 }
 
 // A window restored from the task bar is exposed before it stops being minimized.

@@ -62,3 +62,7 @@ TBurnOut::TTime TBurnOut::UntilNextPhase(TTime Now) const {
     }
     return TTime::zero();
 }
+
+TBurnOut::TTime BurnOutClock() {
+    return std::chrono::steady_clock::now().time_since_epoch();
+}

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The controls whose state is kept in the settings file between runs, and the save at close.
+// The controls whose state is kept in the settings file between runs, the command line's settings
+// put on them, and the save at close.
 #include "FSettings.h"
 
 #include "KeepAwake.h"
+#include "Latin1.h"
 #include "Log.h"
 
 #include <SessionProperties.h>
@@ -29,13 +31,6 @@ template <typename T> T* StoredControl(const QObject& Form, const TSessionProper
 }
 
 } // namespace
-
-// A stored text that is no number, replaced by its default, is said once per value.
-void WarnRestoreNotes(const TIniPropStorage& Store) {
-    for (const std::string& Note : Store.RestoreNotes()) {
-        qCWarning(CindrovaLog, "%s", Note.c_str());
-    }
-}
 
 // One per row of FormSettingsSessionProperties, in its order, each bound to the control the row
 // names. The controls are looked up only when the store reads or assigns them, after they have
@@ -68,21 +63,31 @@ std::vector<TStoredProperty> TFormSettings::SessionProperties() {
     return result;
 }
 
-// Read once, as the window's controls would take it, and never written: a slider that really
-// changes runs its handler, and the colour and the mute follow when the surface is shown.
-void TFormSettings::RestoreFireSettings() {
-    TIniPropStorage store(settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
-                          std::string(FormSettingsSection),
-                          FireStoredProperties(FFire, [this](const TSettingRow& Row) {
-                              (this->*TrackBarChange(Row))(nullptr);
-                          }));
-    store.Restore();
-    WarnRestoreNotes(store);
+// The settings given override what the settings file restored, in the order of their rows. They
+// go through the controls, which hand them to the fire.
+void TFormSettings::ApplyCommandLine() {
+    for (const TSettingRow& row : FireSettingRows) {
+        const auto given = FOptions.Settings.find(std::string(row.Control));
+        if (given == FOptions.Settings.end()) {
+            continue;
+        }
+        if (row.Kind == TSettingKind::Slider) {
+            findChild<QSlider*>(Latin1(row.Control))->setValue(given->second);
+        } else {
+            findChild<QAction*>(Latin1(row.Control))->setChecked(given->second != 0);
+        }
+    }
+    if (FOptions.MaxFps) {
+        SetMaxFps(*FOptions.MaxFps);
+    }
+    if (FOptions.BurnOut) {
+        StartBurnOut(*FOptions.BurnOut);
+    }
 }
 
 // Quit, the close control and the system's Quit all come through here. A store whose file could
-// not be read never writes, and neither does the fire drawn into another program's window. A save
-// that is refused or fails says why, so that the user's changes do not vanish without a word.
+// not be read never writes. A save that is refused or fails says why, so that the user's changes
+// do not vanish without a word.
 void TFormSettings::closeEvent(QCloseEvent* Event) {
     if (FKeepAwake) {
         FKeepAwake->Release();

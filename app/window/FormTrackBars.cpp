@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The slider panels along the bottom of the window: at most one is shown, and every change of a
-// slider's position, the user's or the program's, goes straight to the flame or the sound.
+// slider's position, the user's or the program's, goes straight to the fire.
 #include "FSettings.h"
 #include "Latin1.h"
 
@@ -36,29 +36,11 @@ void TFormSettings::BuildTrackBars() {
         box->hide();
         centralWidget()->layout()->addWidget(box);
         FTrackBarPanels.push_back(box);
-        // Bound after the design-time position is set: only later changes run the handler.
-        const auto change = TrackBarChange(row);
-        connect(slider, &QSlider::valueChanged, this, [this, slider, &row, change](int Value) {
-            FFire.*row.Value = Value;
-            (this->*change)(slider);
+        // Bound after the design-time position is set: only later changes reach the fire.
+        connect(slider, &QSlider::valueChanged, this, [this, &row](int Value) {
+            ApplySetting([&row, Value](TFireSettings& Settings) { Settings.*row.Value = Value; });
         });
     }
-}
-
-void (TFormSettings::*TFormSettings::TrackBarChange(const TSettingRow& Row))(QObject*) {
-    if (Row.Value == &TFireSettings::Width) {
-        return &TFormSettings::TrackBarFlameWidthChange;
-    }
-    if (Row.Value == &TFireSettings::Decay) {
-        return &TFormSettings::TrackBarFlameDecayChange;
-    }
-    if (Row.Value == &TFireSettings::Rate) {
-        return &TFormSettings::TrackBarBurningRateChange;
-    }
-    if (Row.Value == &TFireSettings::Volume) {
-        return &TFormSettings::TrackBarSoundVolumeChange;
-    }
-    qFatal("The slider %s has no change handler", Row.Control.data());
 }
 
 QGroupBox* TFormSettings::TrackBarPanel(QObject* Sender) {
@@ -74,24 +56,4 @@ void TFormSettings::HideTrackBars() {
     for (QGroupBox* panel : FTrackBarPanels) {
         panel->hide();
     }
-}
-
-int32_t FlameWidthCells(int32_t Position) {
-    const TSettingRow& row = SettingRow("TrackBarFlameWidth");
-    return (Position - row.Min) * (kWidestFlame - kNarrowestFlame) / (row.Max - row.Min) +
-           kNarrowestFlame;
-}
-
-// Positions 50 to 100 give widths 120 to 220 cells. A new width also clears the flame field.
-void TFormSettings::TrackBarFlameWidthChange(QObject*) {
-    FFlame->SetFlameWidth(FlameWidthCells(FFire.Width));
-}
-
-void TFormSettings::TrackBarFlameDecayChange(QObject*) {
-    FFlame->FDecay = FFire.Decay;
-}
-
-void TFormSettings::TrackBarBurningRateChange(QObject*) {
-    FFlame->SetBurningRate(FFire.Rate);
-    FStream.SetBurning(BurningShare());
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The main menu: one click handler serves every item; the colour items and the show handler keep
-// the flame's colours in line with the check marks.
+// The main menu: one click handler serves every item; the colour items and the Mute mark hand
+// their state to the fire, and the show handler applies the colour and the volume.
 #include "FSettings.h"
+#include "Fire.h"
 #include "Latin1.h"
 #include "Version.h"
 
@@ -61,11 +62,13 @@ void TFormSettings::BuildMainMenu() {
         // Unchecking the chosen item leaves no colour chosen; checking another one unchecks it
         // first.
         connect(action, &QAction::toggled, this, [this, Tag](bool Checked) {
-            if (Checked) {
-                FFire.Color = Tag;
-            } else if (FFire.Color == Tag) {
-                FFire.Color = -1;
-            }
+            ApplySetting([Tag, Checked](TFireSettings& Settings) {
+                if (Checked) {
+                    Settings.Color = Tag;
+                } else if (Settings.Color == Tag) {
+                    Settings.Color = -1;
+                }
+            });
         });
     };
     // The fire's settings of a menu, in the order of their rows: a slider's item opens its panel,
@@ -87,8 +90,11 @@ void TFormSettings::BuildMainMenu() {
                 QAction* action = item(Menu, slider ? row.Item : row.Control, row.Caption);
                 if (!slider) {
                     action->setCheckable(true);
-                    connect(action, &QAction::toggled, this,
-                            [this, &row](bool Checked) { FFire.*row.Flag = Checked; });
+                    connect(action, &QAction::toggled, this, [this, &row](bool Checked) {
+                        ApplySetting([&row, Checked](TFireSettings& Settings) {
+                            Settings.*row.Flag = Checked;
+                        });
+                    });
                 }
             }
         }
@@ -136,7 +142,7 @@ void TFormSettings::BuildMainMenu() {
     settings(MenuSound);
     MenuMute = findChild<QAction*>(QStringLiteral("MenuMute"));
     for (QAction* action : MenuColors->actions()) {
-        action->setChecked(action->data().toInt() == FFire.Color);
+        action->setChecked(action->data().toInt() == FFire->Settings().Color);
     }
 
     MenuHelp = menu("MenuHelp", QStringLiteral("Help"));
@@ -146,8 +152,8 @@ void TFormSettings::BuildMainMenu() {
     MenuAbout = item(MenuHelp, "MenuAbout", "About...");
 }
 
-// A checkable item has already flipped its mark when this runs; a colour item that was checked
-// stays checked and is applied again.
+// A checkable item has already flipped its mark when this runs, and its toggle has handed it to
+// the fire; a colour item that was checked stays checked and is applied again.
 void TFormSettings::MenuClick(QObject* Sender) {
     HideTrackBars();
     auto* item = qobject_cast<QAction*>(Sender);
@@ -157,14 +163,12 @@ void TFormSettings::MenuClick(QObject* Sender) {
         close();
     } else if (QGroupBox* panel = TrackBarPanel(Sender)) {
         panel->show();
-    } else if (Sender == MenuMute) {
-        UpdateSoundVolume();
     } else if (Sender == MenuKeepAwake) {
         UpdateKeepAwake();
     } else if (item != nullptr && item->actionGroup() == MenuBurnOutTimes) {
         StartBurnOut(item->data().toInt());
     } else if (item != nullptr && item->actionGroup() == MenuColors) {
-        ChangeFlameColor(item->data().toInt());
+        FFire->ChangeFlameColor(item->data().toInt());
     } else if (Sender == MenuWebSite) {
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(WebSiteAddress)));
     } else if (Sender == MenuContactUs) {
@@ -178,28 +182,10 @@ void TFormSettings::MenuClick(QObject* Sender) {
     }
 }
 
-// Every colour is one of the flame's own schemes, none its fallback.
-static_assert([] {
-    for (int32_t i = 0; i < ColourCount(); ++i) {
-        if (ColourRow(i).Scheme < 0 || ColourRow(i).Scheme >= TFlame2D::SchemeCount) {
-            return false;
-        }
-    }
-    return true;
-}());
-
-// Color counts the colour rows; each names the flame's scheme.
-void TFormSettings::ChangeFlameColor(int32_t Color) {
-    FFlame->SelectFlameColor(ColourRow(Color).Scheme);
-}
-
-// The checked colour is applied; with none checked the flame keeps the colours it was created
-// with.
+// The checked colour and the volume are applied; with no colour checked the flame keeps the
+// colours it was created with.
 void TFormSettings::FormShow(QObject*) {
-    if (FFire.Color >= 0) {
-        ChangeFlameColor(FFire.Color);
-    }
-    UpdateSoundVolume();
+    FFire->Show();
 }
 
 // Shows the system sends on its own, as when the window comes back from the task bar, are no

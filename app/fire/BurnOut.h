@@ -42,3 +42,6 @@ private:
     std::optional<TTime> m_end;
     TTime m_dying{};
 };
+
+// The time on the clock the program's burn-out timer follows: std::chrono::steady_clock.
+TBurnOut::TTime BurnOutClock();

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// The fire's settings applied: each row's effect on the flame or the sound, run when its value
+// changes, and the fire's strength as the burn-out timer lowers it.
+#include "Fire.h"
+
+TFire::TFire(bool SoundWanted) : m_soundWanted(SoundWanted) {
+    m_flame.SetTransparent(true);
+    m_silenceTimer.setSingleShot(true);
+    m_silenceTimer.setInterval(kSilenceBeforeClosing);
+    QObject::connect(&m_silenceTimer, &QTimer::timeout, [this] { CloseSound(); });
+}
+
+// An effect that several rows share (the colours, the volume and the mute) may run once for each
+// of them: it sets what the settings say, so a second run changes nothing.
+void TFire::Apply(const TFireSettings& Settings) {
+    const TFireSettings previous = m_settings;
+    m_settings = Settings;
+    for (const TSettingRow& row : FireSettingRows) {
+        if (SettingValue(row, previous) != SettingValue(row, m_settings)) {
+            (this->*row.Effect.Apply)(m_settings);
+        }
+    }
+}
+
+// Every colour is one of the flame's own schemes, none its fallback.
+static_assert([] {
+    for (int32_t i = 0; i < ColourCount(); ++i) {
+        if (ColourRow(i).Scheme < 0 || ColourRow(i).Scheme >= TFlame2D::SchemeCount) {
+            return false;
+        }
+    }
+    return true;
+}());
+
+void TFire::Show() {
+    FlameColour(m_settings);
+    UpdateSoundVolume();
+}
+
+// Color counts the colour rows; each names the flame's scheme.
+void TFire::ChangeFlameColor(int32_t Color) {
+    m_flame.SelectFlameColor(ColourRow(Color).Scheme);
+}
+
+int32_t FlameWidthCells(int32_t Position) {
+    const TSettingRow& row = SettingRow("TrackBarFlameWidth");
+    return (Position - row.Min) * (kWidestFlame - kNarrowestFlame) / (row.Max - row.Min) +
+           kNarrowestFlame;
+}
+
+// Positions 50 to 100 give widths 120 to 220 cells. A new width also clears the flame field.
+void TFire::FlameWidth(const TFireSettings& Settings) {
+    m_flame.SetFlameWidth(FlameWidthCells(Settings.Width));
+}
+
+void TFire::FlameDecay(const TFireSettings& Settings) {
+    m_flame.FDecay = Settings.Decay;
+}
+
+void TFire::BurningRate(const TFireSettings& Settings) {
+    m_flame.SetBurningRate(Settings.Rate);
+    m_stream.SetBurning(BurningShare());
+}
+
+// With no colour chosen the flame keeps the colours it has.
+void TFire::FlameColour(const TFireSettings& Settings) {
+    if (Settings.Color >= 0) {
+        ChangeFlameColor(Settings.Color);
+    }
+}
+
+void TFire::SoundVolume(const TFireSettings&) {
+    UpdateSoundVolume();
+}
+
+void TFire::SetStrength(float Strength, bool Heard) {
+    if (Strength == m_strength) {
+        return;
+    }
+    m_strength = Strength;
+    m_flame.SetStrength(Strength);
+    m_stream.SetStrength(Strength);
+    if (Heard) {
+        UpdateSoundVolume();
+    }
+}

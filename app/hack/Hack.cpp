@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+// The fire inside another program's window: the settings file read without controls (and never
+// written), the command line's settings on top, the host window followed, the burn-out timer.
+#include "Hack.h"
+
+#include "Fire.h"
+#include "FireSurface.h"
+#include "Log.h"
+#include "OpenGLControl.h"
+#include "X11Connection.h"
+#include "X11HelperWindows.h"
+#include "X11HostWindow.h"
+
+#include <SessionProperties.h>
+#include <SettingsFile.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <chrono>
+#include <cstdio>
+
+// The fire is silent unless asked otherwise. Its surface takes no input: that stays with the
+// window it is drawn into.
+THack::THack(const TCommandLine& Options)
+    : m_options(Options), m_fire(std::make_unique<TFire>(Options.Sound)),
+      m_surface(std::make_unique<TFireSurface>(*m_fire, Options.Renderer)) {
+    m_surface->Control()->setFlag(Qt::WindowTransparentForInput);
+    m_surface->Start();
+    m_burnOutTimer.setSingleShot(true);
+    m_burnOutTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_burnOutTimer, &QTimer::timeout, [this] { BurnOutTick(); });
+    RestoreFireSettings();
+    ApplyCommandLine();
+}
+
+THack::~THack() = default;
+
+// Read once, as the window's controls would take it: a slider that really changes reaches the
+// fire at once, the colour and the mute at the end (and are shown with the surface).
+void THack::RestoreFireSettings() {
+    TFireSettings settings = m_fire->Settings();
+    TIniPropStorage store(settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
+                          std::string(FormSettingsSection),
+                          FireStoredProperties(settings, [this, &settings](const TSettingRow&) {
+                              m_fire->Apply(settings);
+                          }));
+    store.Restore();
+    WarnRestoreNotes(store);
+    m_fire->Apply(settings);
+}
+
+// The settings given override what the settings file restored, the way the window's controls
+// would take them.
+void THack::ApplyCommandLine() {
+    TFireSettings settings = m_fire->Settings();
+    int32_t colour = 0;
+    for (const TSettingRow& row : FireSettingRows) {
+        const auto given = m_options.Settings.find(std::string(row.Control));
+        if (given != m_options.Settings.end()) {
+            if (row.Kind == TSettingKind::Slider) {
+                SetSliderValue(settings, row, given->second);
+            } else if (row.Kind == TSettingKind::Colour) {
+                settings.Color = colour;
+            } else {
+                settings.*row.Flag = given->second != 0;
+            }
+        }
+        colour += row.Kind == TSettingKind::Colour ? 1 : 0;
+    }
+    m_fire->Apply(settings);
+    if (m_options.MaxFps) {
+        m_surface->Control()->SetMaxFps(*m_options.MaxFps);
+    }
+    if (m_options.BurnOut) {
+        StartBurnOut(*m_options.BurnOut);
+    }
+}
+
+void THack::StartBurnOut(int32_t Minutes) {
+    m_surface->SetFireOut(false);
+    m_burnOut.Start(std::chrono::minutes(Minutes), BurnOutClock());
+    BurnOutTick();
+}
+
+// Runs on its own timer, so a fire that draws no frames (covered, unmapped) still burns out on
+// time. Out for good, the fire stays dark until it is ended.
+void THack::BurnOutTick() {
+    using namespace std::chrono_literals;
+    const TBurnOut::TTime now = BurnOutClock();
+    const TBurnOut::TPhase phase = m_burnOut.Phase(now);
+    m_fire->SetStrength(m_burnOut.Strength(now), true);
+    if (phase == TBurnOut::TPhase::Off || phase == TBurnOut::TPhase::Out) {
+        m_burnOutTimer.stop();
+        m_surface->SetFireOut(phase == TBurnOut::TPhase::Out);
+        return;
+    }
+    // A dying fire changes smoothly; otherwise nothing changes until the next phase.
+    const TBurnOut::TTime next =
+        phase == TBurnOut::TPhase::Dying ? TBurnOut::TTime(100ms) : m_burnOut.UntilNextPhase(now);
+    m_burnOutTimer.start(std::chrono::ceil<std::chrono::milliseconds>(next));
+}
+
+bool THack::ShowInHostWindow(QString& Error) {
+    if (X11Connection() == nullptr) {
+        Error = QStringLiteral("drawing into another window needs X11, and this display is %1")
+                    .arg(QGuiApplication::platformName());
+        return false;
+    }
+    TOpenGLControl* control = m_surface->Control();
+    // The root window named by its id is drawn on as --root draws on it.
+    const uint32_t root = TX11HostWindow::RootWindow();
+    const bool onRoot = m_options.RootWindow || m_options.WindowId == root;
+    const uint32_t window = onRoot ? root : m_options.WindowId.value_or(0);
+    // The surface inside an unmapped window stays mapped yet cannot be seen, and the X server
+    // tells it nothing: unmapping it as well stops the frames as a hidden window does.
+    m_hostWatch = std::make_unique<TX11HostWindow>(
+        [this](QSize Size) { HostWindowResize(Size); },
+        [control](bool Mapped) { control->setVisible(Mapped); }, [this] { HostWindowGone(); });
+    const QSize size = m_hostWatch->Follow(window, Error);
+    if (size.isEmpty()) {
+        return false;
+    }
+    m_hostWindow.reset(QWindow::fromWinId(window));
+    control->setParent(m_hostWindow.get());
+    // On the root window the surface is a top-level window of its own: the window manager must
+    // not frame it, and it stays below every other window, as a desktop background does.
+    if (onRoot) {
+        control->setFlag(Qt::BypassWindowManagerHint);
+    }
+    HostWindowResize(size);
+    control->show();
+    if (onRoot) {
+        control->lower();
+    }
+    // The X server may still refuse the surface a place in the window (a visual it cannot hold),
+    // or the surface may be unable to draw: either would leave the window as it was.
+    if (!TX11HostWindow::IsChildOf(static_cast<uint32_t>(control->winId()), window)) {
+        Error = QStringLiteral("the X server would not put a drawing surface into window 0x%1")
+                    .arg(window, 0, 16);
+        return false;
+    }
+    if (!m_surface->CanDraw()) {
+        return false;
+    }
+    m_fire->Show();
+    DestroyHelperWindows();
+    return true;
+}
+
+void THack::HostWindowResize(QSize Size) {
+    TOpenGLControl* control = m_surface->Control();
+    const qreal ratio = control->devicePixelRatio();
+    control->setGeometry(0, 0, qRound(Size.width() / ratio), qRound(Size.height() / ratio));
+}
+
+void THack::HostWindowGone() {
+    m_surface->Stop();
+    std::fprintf(stderr, "%s: the window the fire was drawn into has gone away\n",
+                 qPrintable(QFileInfo(QCoreApplication::arguments().constFirst()).fileName()));
+    QCoreApplication::exit(1);
+}

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+// The main window's class, TFormSettings; its operations are spread over the Form*.cpp files.
+#pragma once
+
+#include "BurnOut.h"
+#include "CommandLine.h"
+
+#include <FireSettings.h>
+#include <IniPropStorage.h>
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QGroupBox;
+class QMenu;
+class QMenuBar;
+class QMouseEvent;
+class TFire;
+class TFireSurface;
+class TOpenGLControl;
+class TKeepAwake;
+
+// The main window: it owns the fire and the surface it is drawn on, and runs the frame loop
+// whenever the event queue has nothing else to do. Its controls hand their settings to the fire.
+class TFormSettings final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Options given on the command line override the settings file.
+    explicit TFormSettings(QWidget* Parent = nullptr, const TCommandLine& Options = {});
+    ~TFormSettings() override;
+
+    void FormCreate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+
+    void MakeGLContext(QWidget* AParent);
+    void ReleaseGLContext();
+
+    void FormActivate(QObject* Sender);
+    void FormDeactivate(QObject* Sender);
+
+    void FormShow(QObject* Sender);
+    void MenuClick(QObject* Sender);
+    void HideTrackBars();
+
+    void SetFullScreen(bool Value);
+    void OnFullScreenClick(QObject* Sender);
+    void FormKeyUp(QObject* Sender, uint16_t& Key, Qt::KeyboardModifiers Shift);
+    void FormMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y);
+    void HideCursor(bool Tick, float Seconds);
+
+    QString GetGLInfo();
+
+    // Whether the surface, shown, can draw the fire at all; false said once on stderr.
+    bool SurfaceCanDraw();
+
+    // At most Fps frames per second; 0 draws as many as the machine can. Until this is called the
+    // window draws as many as its screen shows.
+    void SetMaxFps(int32_t Fps);
+
+    // The fire burns out Minutes from now; 0 lets it burn on. Either way it burns at once as set.
+    void StartBurnOut(int32_t Minutes);
+
+protected:
+    bool event(QEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+
+private:
+    friend class FormSettingsProbe;
+
+    void BindFullScreenInput();
+    void PaintEdgeOnServer(bool Value);
+
+    void BuildMainMenu();
+    void BuildTrackBars();
+    // The panel that the menu item Sender opens; none for other items.
+    QGroupBox* TrackBarPanel(QObject* Sender);
+    // A control's change handed to the fire: Change sets the control's value in a copy of the
+    // settings in force, which the fire then applies.
+    void ApplySetting(const std::function<void(TFireSettings&)>& Change);
+    std::vector<TStoredProperty> SessionProperties();
+    void ApplyCommandLine();
+    void BurnOutTick();
+    void UpdateKeepAwake();
+
+    QMenuBar* MainMenu = nullptr;
+    QMenu* MenuFiles = nullptr;
+    QAction* MenuQuit = nullptr;
+    QMenu* MenuView = nullptr;
+    QAction* MenuFullScreen = nullptr;
+    QAction* MenuKeepAwake = nullptr;
+    QMenu* MenuFlame = nullptr;
+    QAction* MenuItem1 = nullptr;
+    // The colour items, one per colour row: checking one unchecks the others.
+    QActionGroup* MenuColors = nullptr;
+    QAction* MenuItem3 = nullptr;
+    // Flame > Burn Out: Off and the timers, one checked at a time; its title shows the time left.
+    QMenu* MenuBurnOut = nullptr;
+    QActionGroup* MenuBurnOutTimes = nullptr;
+    QMenu* MenuSound = nullptr;
+    QAction* MenuMute = nullptr;
+    QMenu* MenuHelp = nullptr;
+    QAction* MenuWebSite = nullptr;
+    QAction* MenuContactUs = nullptr;
+    QAction* MenuItem2 = nullptr;
+    QAction* MenuAbout = nullptr;
+
+    // One per slider row, in table order.
+    std::vector<QGroupBox*> FTrackBarPanels;
+
+    // The flame and its sound, with the settings in force; made with the window, released by
+    // FormDestroy.
+    std::unique_ptr<TFire> FFire;
+    // The controls kept in the settings file.
+    std::unique_ptr<TIniPropStorage> IniPropStorage;
+    // The settings are written at the first close only.
+    bool FSettingsSaved = false;
+
+    // The surface the fire is drawn on, with its frame loop; OpenGLControl is its window.
+    std::unique_ptr<TFireSurface> FSurface;
+    TOpenGLControl* OpenGLControl = nullptr;
+    bool FFullScreen = false;
+    // Seconds left until the pointer hides in full screen; 0 while no countdown runs.
+    float FCursorCountdown = 0.0f;
+
+    // The widget that holds the surface's native window in the client area.
+    QWidget* FOpenGLContainer = nullptr;
+    int32_t FMaxFps = -1;
+
+    TCommandLine FOptions;
+
+    // The burn-out timer, on the clock FBurnOutClock reads (the tests' seam), and the timer that
+    // follows it whether or not frames are drawn.
+    TBurnOut FBurnOut;
+    std::function<TBurnOut::TTime()> FBurnOutClock = ::BurnOutClock;
+    QTimer FBurnOutTimer;
+    std::unique_ptr<TKeepAwake> FKeepAwake;
+};
+
+// Seconds without a move of the pointer before it hides in full screen.
+inline constexpr float CursorHideSeconds = 5.0f;
