@@ -16,7 +16,7 @@ import sys
 import tempfile
 import time
 
-from desktop import Checks, run, top_level_window, wait_for
+from desktop import Checks, region_mean, run, screenshot, top_level_window, wait_for
 
 exe = sys.argv[1]
 # How soon a signal must end the program; a sanitizer build's own teardown takes seconds.
@@ -71,6 +71,20 @@ def shown(proc, args):
     if "--root" in args:
         return run("xdotool", "search", "--pid", str(proc.pid), check=False) != ""
     return top_level_window(proc.pid) != ""
+
+
+def burning(proc, args):
+    """Whether the program is up and runs its event loop: shown, and its fire drawn (the first
+    frame comes from the loop, which is also what hands a signal to the program's own ending). The
+    window opens maximized, the hack fills the root: either way the screen's bottom strip burns."""
+    if not shown(proc, args):
+        return False
+    width, height = (int(v) for v in run("xdotool", "getdisplaygeometry").split())
+    shot = os.path.join(proc.home, "screen.png")
+    screenshot(shot)
+    red, _, blue = region_mean(shot, 0, height * 7 // 8, width, height // 8)
+    # Fire, not a grey window or the root's weave before it: red well above blue.
+    return red > 0.2 and red > blue + 0.15
 
 
 def end(proc, sig=signal.SIGTERM):
@@ -134,8 +148,8 @@ for bus_name, bus in [("a stopped bus", stopped_daemon), ("a socket never read",
         with bus() as address:
             proc = start(args, address)
             try:
-                up = wait_for(lambda: shown(proc, args), SHOWN_WITHIN)
-                checks.check(f"{bus_name}, {mode}: shown within {SHOWN_WITHIN:.0f} s", up)
+                up = wait_for(lambda: burning(proc, args), SHOWN_WITHIN)
+                checks.check(f"{bus_name}, {mode}: burning within {SHOWN_WITHIN:.0f} s", up)
                 seconds, status = end(proc)
                 checks.check(f"{bus_name}, {mode}: SIGTERM ends it cleanly within {PROMPT} s",
                              status == 0 and seconds < PROMPT, f"status {status}, {seconds} s")
@@ -180,7 +194,8 @@ for mode, args in [("--root", ROOT), ("window", [])]:
     launched = set()
     proc = start(args, None)
     try:
-        checks.check(f"no bus, {mode}: shown", wait_for(lambda: shown(proc, args), SHOWN_WITHIN))
+        checks.check(f"no bus, {mode}: burning",
+                     wait_for(lambda: burning(proc, args), SHOWN_WITHIN))
         _, status = end(proc)
         checks.check(f"no bus, {mode}: SIGTERM ends it with status 0", status == 0,
                      f"status {status}")
