@@ -71,6 +71,7 @@ def main():
     shots = os.path.join(program.tmp, "shots")
     os.makedirs(shots)
 
+    # The pictures are taken at set times of the burn-out's minute: waiting measures on purpose.
     def at(seconds):
         time.sleep(max(0.0, started + seconds - time.monotonic()))
 

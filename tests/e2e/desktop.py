@@ -142,6 +142,9 @@ class Program:
     def fullscreen(self):
         return "_NET_WM_STATE_FULLSCREEN" in self.wm_state()
 
+    def minimized(self):
+        return "_NET_WM_STATE_HIDDEN" in self.wm_state()
+
     def title(self):
         return run("xdotool", "getwindowname", self.window)
 
@@ -160,11 +163,24 @@ class Program:
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
     def activate(self):
+        """Asks the window manager to activate the window and waits until it has the keyboard."""
         xdotool("windowactivate", "--sync", self.window)
-        time.sleep(0.3)
+        if not wait_for(lambda: run("xdotool", "getwindowfocus", check=False) == self.window, 10):
+            raise RuntimeError("the window manager did not give the window the keyboard focus")
 
     def key(self, *keys):
         xdotool("key", "--clearmodifiers", *keys)
+
+    def sound_seconds(self):
+        """How many seconds of sound the program has played into its capture so far."""
+        samples, rate, channels = read_capture(self.wav)
+        return len(samples) / (rate * channels) if rate else 0.0
+
+    def wait_sound(self, seconds, timeout=30):
+        """Waits until the capture holds `seconds` of sound: the sound opens with the first frame
+        drawn, so this is also the fire burning for as long."""
+        if not wait_for(lambda: not self.alive() or self.sound_seconds() >= seconds, timeout):
+            raise RuntimeError(f"the program played less than {seconds} s of sound in {timeout} s")
 
     def rss_kib(self):
         with open(f"/proc/{self.proc.pid}/status") as f:
@@ -286,7 +302,6 @@ class WaylandProgram(Program):
             raise RuntimeError("the main window did not appear")
         if not self.alive():
             raise RuntimeError("the program ended before its window appeared")
-        time.sleep(0.5)
         return self.window
 
     def geometry(self):
@@ -309,16 +324,20 @@ class WaylandProgram(Program):
         _, _, _, _, share, top = self._screen()
         return share < 0.001 and top < 0.2
 
+    def minimized(self):
+        return self._screen()[4] > 0.999
+
     def title(self):
         return None  # drawn by the window's own decoration: no name to read
 
     def activate(self):
         """A click on the window's top edge (its title bar, or in full screen the dark top of
-        the fire) gives it the keyboard, as on any Wayland desktop."""
+        the fire) gives it the keyboard, as on any Wayland desktop. Weston hands the keyboard over
+        as it reads the click, before it reads any key sent after it: there is nothing to wait
+        for."""
         x, y, w, _ = self.geometry()
         xdotool("mousemove", str(x + w // 2), str(y + 8))
         xdotool("click", "1")
-        time.sleep(0.5)
 
     def minimize(self):
         """The minimize button of the window's own title bar: the third from the right."""

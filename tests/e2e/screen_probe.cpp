@@ -6,6 +6,7 @@
 //   screen_probe window RGB  "X Y W H SHARE TOP": the bounding box of all that is not the
 //                            background colour RGB (hex), the background's share of the screen,
 //                            and the mean brightness (0..1) of the top 24 rows
+//   screen_probe mean X Y W H  the mean brightness (0..1) of a rectangle of the screen
 // Exits with 2 when there is no display or its picture cannot be read.
 #include <xcb/xcb.h>
 
@@ -117,13 +118,40 @@ int Window(xcb_connection_t* Connection, const xcb_screen_t* Screen, unsigned lo
     return 0;
 }
 
+int Mean(xcb_connection_t* Connection, const xcb_screen_t* Screen, char* Rectangle[]) {
+    const int x = std::atoi(Rectangle[0]);
+    const int y = std::atoi(Rectangle[1]);
+    const int w = std::atoi(Rectangle[2]);
+    const int h = std::atoi(Rectangle[3]);
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > Screen->width_in_pixels ||
+        y + h > Screen->height_in_pixels) {
+        return 2;
+    }
+    const TPicture box = Grab(Connection, Screen->root, x, y, w, h);
+    if (box.Width == 0) {
+        return 2;
+    }
+    double sum = 0.0;
+    for (int row = 0; row < h; ++row) {
+        for (int column = 0; column < w; ++column) {
+            const uint8_t* p = box.Pixel(column, row);
+            sum += (p[0] + p[1] + p[2]) / (3.0 * 255.0);
+        }
+    }
+    std::printf("%.4f\n", sum / (static_cast<double>(w) * h));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     const bool pointer = argc == 2 && std::strcmp(argv[1], "pointer") == 0;
     const bool window = argc == 3 && std::strcmp(argv[1], "window") == 0;
-    if (!pointer && !window) {
-        std::fputs("usage: screen_probe pointer | screen_probe window RRGGBB\n", stderr);
+    const bool mean = argc == 6 && std::strcmp(argv[1], "mean") == 0;
+    if (!pointer && !window && !mean) {
+        std::fputs("usage: screen_probe pointer | screen_probe window RRGGBB | "
+                   "screen_probe mean X Y W H\n",
+                   stderr);
         return 2;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -135,8 +163,13 @@ int main(int argc, char* argv[]) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     int status = 2;
     if (screen->root_depth == 24) {
-        status = pointer ? Pointer(connection, screen)
-                         : Window(connection, screen, std::strtoul(argv[2], nullptr, 16));
+        if (pointer) {
+            status = Pointer(connection, screen);
+        } else if (window) {
+            status = Window(connection, screen, std::strtoul(argv[2], nullptr, 16));
+        } else {
+            status = Mean(connection, screen, argv + 2);
+        }
     }
     if (status == 2) {
         std::fputs("the screen could not be read\n", stderr);

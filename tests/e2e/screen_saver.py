@@ -72,7 +72,6 @@ try:
     result = command("-activate")
     checks.check("xscreensaver-command -activate", result.returncode == 0, result.stderr.strip())
     checks.check("the hack starts", wait_for(lambda: hack_pids() != [], 10))
-    time.sleep(4.0)
     screen_w, screen_h = (int(v) for v in run("xdotool", "getdisplaygeometry").split())
     path = os.path.join(tmp, "saver.png")
     low = high = (0.0, 0.0, 0.0)

@@ -16,7 +16,7 @@ import tempfile
 import threading
 import time
 
-from desktop import Checks, run, wait_for
+from desktop import Checks, region_mean, run, wait_for
 
 exe, host_exe = sys.argv[1], sys.argv[2]
 # How soon a signal must end the program; a sanitizer build's own teardown takes seconds.
@@ -109,9 +109,20 @@ else:
                        XDG_SESSION_TYPE="wayland")
         wl_home = home("wayland")
         wayland["HOME"] = wl_home
+        # No screen to look at: the sound, which opens with the first frame drawn, tells that the
+        # window is up and burning.
+        wav = os.path.join(runtime, "out.wav")
+        conf = os.path.join(runtime, "alsoft.conf")
+        with open(conf, "w") as f:
+            f.write(f"[general]\ndrivers=wave\n[wave]\nfile={wav}\n")
+        wayland["ALSOFT_CONF"] = conf
+        wayland.pop("ALSOFT_DRIVERS", None)
         proc = subprocess.Popen([exe], env=wayland, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE, text=True)
-        time.sleep(5.0)
+        drawn = wait_for(lambda: proc.poll() is not None or (os.path.exists(wav)
+                                                            and os.path.getsize(wav) > 4096), 30)
+        checks.check("Wayland only: the window draws its first frame", drawn and proc.poll() is None,
+                     f"status {proc.poll()}")
         alive = proc.poll() is None
         proc.send_signal(signal.SIGTERM)
         try:
@@ -203,7 +214,7 @@ proc = subprocess.Popen(["sh", "-c", 'trap "" INT; exec "$0"', exe], env=env_for
 try:
     shown = bool(window_of(proc))
     proc.send_signal(signal.SIGINT)
-    time.sleep(1.5)
+    time.sleep(1.5)  # long enough for a SIGINT obeyed to have ended it
     checks.check("a SIGINT inherited as ignored is ignored", shown and proc.poll() is None,
                  f"status {proc.poll()}")
     proc.send_signal(signal.SIGTERM)
@@ -221,6 +232,14 @@ finally:
 # One frame a second, in a window that the window system keeps asking to paint (covered and
 # uncovered every tenth of a second): SIGTERM still ends it at once.
 HOST = (100, 80, 320, 240)
+
+
+def lit(window):
+    """Whether the lower third of the window shows the fire's red."""
+    path = os.path.join(tmp, "slow.png")
+    run("import", "-window", str(window), path)
+    return region_mean(path, 0, HOST[3] * 2 // 3, HOST[2], HOST[3] // 3)[0] > 0.1
+
 worst = 0.0
 for attempt in range(3):
     host = subprocess.Popen([host_exe, *(str(v) for v in HOST)], stdin=subprocess.PIPE,
@@ -240,9 +259,11 @@ for attempt in range(3):
                 time.sleep(0.05)
 
     try:
-        time.sleep(3.0)
+        if not wait_for(lambda: lit(wid), 30):
+            raise RuntimeError("the hack drew no fire into the host window within 30 s")
         flicker = threading.Thread(target=expose)
         flicker.start()
+        # Each attempt's signal falls at another point between two frames, a second apart.
         time.sleep(1.7 + 0.3 * attempt)
         start = time.monotonic()
         hack.send_signal(signal.SIGTERM)

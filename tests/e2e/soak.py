@@ -8,7 +8,7 @@ import random
 import sys
 import time
 
-from desktop import Checks, Program, run, xdotool
+from desktop import Checks, Program, run, wait_for, xdotool
 from fire_settings import settings_items
 
 exe, seconds = sys.argv[1], float(sys.argv[2])
@@ -24,6 +24,7 @@ menus = {"View": 1, "Flame": 2, "Sound": 3, "Help": 4}
 BURN_OUT_ITEM = settings_items("MenuFlame")
 items = {"View": 2, "Flame": BURN_OUT_ITEM + 1, "Sound": settings_items("MenuSound"), "Help": 3}
 burn_out_minutes = [0, 15, 30, 60, 120]
+# The pauses between events are the stream's own pace, as a quick user's: they wait for nothing.
 
 
 def menu_walk(program):
@@ -106,9 +107,10 @@ try:
                      f"{late - early} KiB")
 
     # Still answering: back to the window with its menu, and Ctrl+Q ends it cleanly.
-    if "_NET_WM_STATE_FULLSCREEN" in program.wm_state():
+    if program.fullscreen():
         program.key("F11")
-        time.sleep(0.5)
+        checks.check("F11 still leaves full screen", wait_for(lambda: not program.fullscreen(), 10),
+                     program.wm_report())
     program.activate()
     program.key("ctrl+q")
     checks.check("does not hang: Ctrl+Q still ends it", program.wait_exit(20) == 0)

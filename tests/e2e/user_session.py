@@ -62,17 +62,55 @@ def flame_colour(program, name):
     return low, high, hue
 
 
+def burns(colour):
+    low, high, _ = colour
+    return low[0] > 0.25 and low[0] > high[0] + 0.1
+
+
+def burning_colour(program, name, timeout=30):
+    """flame_colour once the fire burns in the lower part, or the last one taken when that has
+    not come within timeout seconds: a loaded machine may take seconds over the first frames."""
+    deadline = time.monotonic() + timeout
+    colour = flame_colour(program, name)
+    while not burns(colour) and time.monotonic() < deadline:
+        time.sleep(0.2)
+        colour = flame_colour(program, name)
+    return colour
+
+
+def settled_geometry(program, timeout=10):
+    """The window's geometry once the window system has finished changing it: the same in two
+    reads in a row."""
+    deadline = time.monotonic() + timeout
+    last = program.geometry()
+    while time.monotonic() < deadline:
+        time.sleep(0.2)
+        now = program.geometry()
+        if now == last:
+            break
+        last = now
+    return last
+
+
+def bring_up(program):
+    """The window up in the state it starts in, maximized, then given the keyboard: on Wayland by
+    a click on its title bar, which is aimed at where a maximized window has it."""
+    program.wait_window()
+    maximized = wait_for(program.maximized, 30)
+    program.activate()
+    return maximized
+
+
 first = Session(exe)
 try:
-    first.wait_window()
-    first.activate()
-    checks.check("window comes up maximized", wait_for(first.maximized, 10), first.wm_report())
-    time.sleep(2.0)
+    checks.check("window comes up maximized", bring_up(first), first.wm_report())
     if first.title() is not None:
         checks.check("title is Cindrova", first.title() == "Cindrova")
 
-    low, high, red_hue = flame_colour(first, "windowed.png")
-    checks.check("fire burns in the lower part", low[0] > 0.25 and low[0] > high[0] + 0.1,
+    # The crackle opens with the first frame: a second and a half of it is a fire burning as long.
+    first.wait_sound(1.5)
+    low, high, red_hue = burning_colour(first, "windowed.png")
+    checks.check("fire burns in the lower part", burns((low, high, red_hue)),
                  f"lower {low}, upper {high}")
 
     samples, rate, channels = read_capture(first.wav)
@@ -80,8 +118,10 @@ try:
     checks.check("the crackle is playing", frames > rate and rms(samples[-rate * channels:]) > 0.003,
                  f"{frames} frames, rms of the last second {rms(samples[-rate * channels:]):.4f}")
 
+    # Seen before full screen too, so that a pointer missing from the start is told from one that
+    # full screen hides too soon.
     xdotool("mousemove", "200", "200")
-    time.sleep(0.3)
+    checks.check("pointer shown over the window", wait_for(lambda: pointer() == "visible", 10))
     first.key("Escape")
     entered_at = time.time()
     checks.check("Esc enters full screen", wait_for(lambda: fullscreen(first), 5),
@@ -104,18 +144,16 @@ try:
 
     first.key("F11")
     checks.check("F11 leaves full screen", wait_for(lambda: not fullscreen(first), 5), first.wm_state())
-    time.sleep(0.5)
-    gx, gy, gw, gh = first.geometry()
-    xdotool("mousemove", str(gx + gw // 2), str(gy + gh // 2))
-    time.sleep(0.2)
+    gx, gy, gw, gh = settled_geometry(first)
+    xdotool("mousemove", "--sync", str(gx + gw // 2), str(gy + gh // 2))
     xdotool("click", "--repeat", "2", "--delay", "60", "1")
     checks.check("double click enters full screen", wait_for(lambda: fullscreen(first), 5))
+    # Longer than the double-click interval: the next two clicks make a double click of their own.
     time.sleep(0.5)
-    xdotool("mousemove", str(screen_w // 2), str(screen_h // 2))
-    time.sleep(0.2)
+    xdotool("mousemove", "--sync", str(screen_w // 2), str(screen_h // 2))
     xdotool("click", "--repeat", "2", "--delay", "60", "1")
     checks.check("double click leaves full screen", wait_for(lambda: not fullscreen(first), 5))
-    time.sleep(0.5)
+    time.sleep(0.5)  # as above, before the click that gives it the keyboard
 
     first.activate()
     first.key("ctrl+q")
@@ -144,10 +182,9 @@ with open(os.path.join(home, "." + os.path.basename(exe)), "w") as f:
             .replace("MenuMute_Checked=0", "MenuMute_Checked=1"))
 second = Session(exe, home=home)
 try:
-    second.wait_window()
-    second.activate()
-    time.sleep(2.5)
-    _, _, orange_hue = flame_colour(second, "orange.png")
+    checks.check("second run comes up maximized", bring_up(second), second.wm_report())
+    second.wait_sound(1.5)
+    _, _, orange_hue = burning_colour(second, "orange.png")
     # In the middle heat the red flame's green stays below 0.4 of its red, the orange one's above.
     checks.check("a stored orange colour shows an orange fire",
                  red_hue < 0.42 < orange_hue and orange_hue - red_hue > 0.08,
@@ -159,16 +196,26 @@ try:
 
     # The menus by keyboard: Alt opens the menu bar on "Files", Right moves to the next menu, Down
     # opens it on its first item. On Wayland Alt alone does not reach the menu bar (Qt 6.4): there
-    # a click opens the menu, and the keyboard walks it.
+    # a click opens the menu, and the keyboard walks it once it is seen open (keys sent before
+    # would go to the window), and the choice is made once it is seen closed again.
+    def menu_shade(menu_index):
+        """Mean brightness just below the menu's name: the light menu, or the fire's dark top."""
+        left, top = x + MENU_X[menu_index], y + MENU_Y + 24
+        return float(run(probe, "mean", str(left), str(top), "40", "24"))
+
     def choose(menu_index, item_index):
         if wayland:
             xdotool("mousemove", str(x + MENU_X[menu_index]), str(y + MENU_Y))
             xdotool("click", "1")
-            time.sleep(0.5)
-            keys = ["Down"] * (1 + item_index) + ["Return"]
-        else:
-            keys = ["alt"] + ["Right"] * menu_index + ["Down"] * (1 + item_index) + ["Return"]
-        for key in keys:
+            if not wait_for(lambda: menu_shade(menu_index) > 0.6, 10):
+                raise RuntimeError(f"menu {menu_index} did not open on a click on its name "
+                                   f"(brightness below it {menu_shade(menu_index):.2f})")
+            second.key(*["Down"] * (1 + item_index), "Return")
+            if not wait_for(lambda: menu_shade(menu_index) < 0.3, 10):
+                raise RuntimeError(f"menu {menu_index} did not close on Return")
+            return
+        # Qt opens the menu bar and each menu as their keys arrive: keys sent faster are lost.
+        for key in ["alt"] + ["Right"] * menu_index + ["Down"] * (1 + item_index) + ["Return"]:
             second.key(key)
             time.sleep(0.15)
         time.sleep(0.5)
@@ -193,16 +240,16 @@ try:
     # A click on the slider gives it the keyboard; End moves it to the fastest rate.
     xdotool("mousemove", str(x + w // 2), str(bottom - SLIDER_ABOVE_BOTTOM))
     xdotool("click", "1")
-    time.sleep(0.3)
     second.key("End")
-    time.sleep(0.3)
     choose(FLAME_MENU, YELLOW_ITEM)
     choose(SOUND_MENU, MUTE_ITEM)
-    time.sleep(2.0)
-    samples, rate, channels = read_capture(second.wav)
-    level = rms(samples[-rate * channels:])
-    checks.check("Sound > Mute from the menu brings the crackle back", level > 0.003,
-                 f"rms of the last second {level:.4f}")
+
+    def crackle():
+        samples, rate, channels = read_capture(second.wav)
+        return rms(samples[-rate * channels:])
+
+    checks.check("Sound > Mute from the menu brings the crackle back",
+                 wait_for(lambda: crackle() > 0.003, 10), f"rms of the last second {crackle():.4f}")
     second.activate()
     second.key("ctrl+q")
     checks.check("second run quits cleanly", second.wait_exit() == 0)
@@ -219,8 +266,7 @@ finally:
 # rate given on the command line. Without a sound device, so that only the drawing is measured.
 third = Session(exe, home=home, sound=False, args=["--rate", "3"])
 try:
-    third.wait_window()
-    third.activate()
+    checks.check("third run comes up maximized", bring_up(third), third.wm_report())
     # A compositor may give a new window its first frames late on a busy machine: the burning
     # share is taken once the fire draws at all, so that the comparison below means something.
     deadline = time.monotonic() + 30.0
@@ -231,7 +277,7 @@ try:
         if burning > 0.01 or time.monotonic() > deadline:
             break
     third.minimize()
-    time.sleep(1.5)
+    checks.check("the window minimizes", wait_for(third.minimized, 10), third.wm_report())
     start = third.cpu_seconds()
     time.sleep(3.0)
     resting = (third.cpu_seconds() - start) / 3.0
