@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 namespace {
 
@@ -118,7 +119,7 @@ std::map<std::string, Lines> saverBlocks() {
                           " " + xmlText(row->Option) + "\"/>");
     }
     // A slider's far left, one step below the program's range, is its default: "as in the
-    // window".
+    // window"; its right end is labelled with the row's HighLabel.
     Lines sliders;
     for (const TSettingRow& row : FireSettingRows) {
         if (!isOptionSlider(row)) {
@@ -127,13 +128,17 @@ std::map<std::string, Lines> saverBlocks() {
         if (!sliders.empty()) {
             sliders.emplace_back();
         }
+        if (row.HighLabel.empty()) {
+            throw std::runtime_error("the slider " + str(row.Control) +
+                                     " has no HighLabel for its high end");
+        }
         const std::string option = xmlText(row.Option);
         const std::string below = std::to_string(row.Min - 1);
         sliders.push_back("<number id=\"" + option + "\" type=\"slider\" arg=\"--" + option +
                           " %\"");
         sliders.push_back("        _label=\"" + xmlText(row.Help) +
                           "\" _low-label=\"As in the window\" _high-label=\"" +
-                          std::to_string(row.Max) + "\"");
+                          xmlText(row.HighLabel) + "\"");
         sliders.push_back("        low=\"" + below + "\" high=\"" + std::to_string(row.Max) +
                           "\" default=\"" + below + "\"/>");
     }
