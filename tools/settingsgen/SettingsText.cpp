@@ -147,6 +147,26 @@ std::map<std::string, Lines> saverBlocks() {
             {"sliders", sliders}};
 }
 
+// The software-centre listing's prose names the colours and the sliders the command line sets,
+// as a user calls them: "red, orange or yellow"; "flame width, flame decay and burning rate".
+std::map<std::string, Lines> metainfoBlocks() {
+    std::vector<std::string> colours;
+    for (const TSettingRow* row : optionColours()) {
+        colours.push_back(xmlText(row->Option));
+    }
+    std::vector<std::string> sliders;
+    for (const TSettingRow& row : FireSettingRows) {
+        if (isOptionSlider(row)) {
+            std::string help = xmlText(row.Help);
+            std::transform(help.begin(), help.end(), help.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            sliders.push_back(help);
+        }
+    }
+    return {{"colour-names", {proseList(colours, "or")}},
+            {"slider-names", {proseList(sliders, "and")}}};
+}
+
 std::map<std::string, Lines> manualBlocks() {
     const std::vector<const TSettingRow*> colours = optionColours();
     Lines synopsis;
@@ -225,6 +245,9 @@ std::map<std::string, Lines> generatedBlocks(std::string_view kind) {
     }
     if (kind == "man") {
         return manualBlocks();
+    }
+    if (kind == "metainfo") {
+        return metainfoBlocks();
     }
     if (kind == "dict") {
         return dictionaryBlocks();

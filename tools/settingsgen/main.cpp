@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Writes a file made from the fire's settings table: a template with its markers filled in
-// (KIND xml, man or dict), or the settings' JSON for the end-to-end tests (KIND json).
+// (KIND xml, man, metainfo or dict), or the settings' JSON for the end-to-end tests (KIND json).
 // Usage: settingsgen KIND OUTPUT [TEMPLATE]
 #include "SettingsText.h"
 #include "Template.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     const bool json = kind == "json" && argc == 3;
     const auto blocks = generatedBlocks(kind);
     if (!json && (blocks.empty() || argc != 4)) {
-        std::fprintf(stderr, "usage: settingsgen xml|man|dict OUTPUT TEMPLATE\n"
+        std::fprintf(stderr, "usage: settingsgen xml|man|metainfo|dict OUTPUT TEMPLATE\n"
                              "       settingsgen json OUTPUT\n");
         return 2;
     }
