@@ -5,8 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
+#include "FlameSchemes.h"
 #include "Random.h"
 
 // One pixel or palette colour, laid out as OpenGL's GL_BGRA / GL_UNSIGNED_BYTE expects it.
@@ -39,8 +41,9 @@ class TFlame2D {
 public:
     static constexpr int32_t MaxHeat = 1024;
     static constexpr int32_t PaletteSize = MaxHeat + 1;
-    // The built-in colour schemes, 0 .. SchemeCount - 1; any other index gets a fallback.
-    static constexpr int32_t SchemeCount = 6;
+    // The built-in colour schemes (FlameSchemes.h), 0 .. SchemeCount - 1; any other index gets a
+    // fallback.
+    static constexpr int32_t SchemeCount = static_cast<int32_t>(std::size(FlameSchemes));
 
     TFlame2D();
     virtual ~TFlame2D() = default;

@@ -1,31 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The flame's palette: the built-in colour schemes and the interpolation between their key colours.
+// The flame's palette: a scheme's key colours chosen (FlameSchemes.h) and interpolated between.
 #include "FlameClasses.h"
+#include "FlameSchemes.h"
 
 namespace {
 
-// Key colours of the built-in schemes as red, green, blue, alpha, coldest first. Schemes 3, 4 and
-// 5 are the red, orange and yellow of the colour menu; anything out of range gets the fallback.
-constexpr uint8_t kSchemes[TFlame2D::SchemeCount][5][4] = {
-    {{0, 0, 64, 0}, {0, 0, 128, 0}, {255, 100, 0, 150}, {255, 255, 150, 200}, {255, 255, 255, 255}},
-    {{0, 0, 64, 0}, {0, 0, 128, 0}, {255, 128, 0, 150}, {255, 255, 160, 200}, {255, 255, 255, 255}},
-    {{0, 0, 64, 0}, {0, 0, 128, 0}, {255, 140, 0, 150}, {255, 255, 160, 200}, {255, 255, 255, 255}},
-    {{0, 0, 0, 0},
-     {100, 0, 0, 100},
-     {255, 100, 0, 200},
-     {255, 255, 200, 255},
-     {255, 255, 255, 255}},
-    {{0, 0, 0, 0},
-     {100, 50, 0, 100},
-     {255, 128, 0, 200},
-     {255, 255, 200, 255},
-     {255, 255, 255, 255}},
-    {{0, 0, 0, 0},
-     {100, 70, 0, 100},
-     {255, 160, 0, 200},
-     {255, 255, 200, 255},
-     {255, 255, 255, 255}},
-};
+// The scheme of an index out of range.
 constexpr uint8_t kFallbackScheme[5][4] = {{25, 10, 0, 210},
                                            {64, 16, 0, 180},
                                            {255, 140, 0, 255},
@@ -45,7 +25,7 @@ constexpr uint8_t AdjustColor(int32_t Value) {
 void TFlame2D::SelectFlameColor(int32_t Index) {
     UpdateColorPos();
     const bool known = Index >= 0 && Index < SchemeCount;
-    SetAllColor(known ? kSchemes[Index] : kFallbackScheme);
+    SetAllColor(known ? FlameSchemes[Index] : kFallbackScheme);
 }
 
 void TFlame2D::SetAllColor(const uint8_t (&Keys)[5][4]) {

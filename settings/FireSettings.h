@@ -87,6 +87,9 @@ struct TSettingRow {
     int32_t Tick = 1;
     int32_t Line = 1;
     int32_t Page = 1;
+    // What a slider's high end means, in a word, where a scale is labelled (the screen saver's
+    // settings): "Wide", "Fast". Needed by a slider with an option.
+    std::string_view HighLabel = {};
     // A colour's palette scheme in the flame, and its menu swatch as 0xRRGGBB.
     int32_t Scheme = -1;
     uint32_t Swatch = 0;
@@ -114,6 +117,7 @@ inline constexpr TSettingRow FireSettingRows[] = {
      .Panel = "GroupBoxFlameWidth",
      .PanelCaption = "  Flame Width",
      .Tick = 5,
+     .HighLabel = "Wide",
      .Value = &TFireSettings::Width,
      .Effect = &TFireEffects::FlameWidth},
     {.Kind = TSettingKind::Slider,
@@ -130,6 +134,7 @@ inline constexpr TSettingRow FireSettingRows[] = {
      .Default = 2,
      .Panel = "GroupBoxFlameDecay",
      .PanelCaption = "  Flame Decay",
+     .HighLabel = "Low",
      .Value = &TFireSettings::Decay,
      .Effect = &TFireEffects::FlameDecay},
     {.Kind = TSettingKind::Slider,
@@ -146,6 +151,7 @@ inline constexpr TSettingRow FireSettingRows[] = {
      .Default = 5,
      .Panel = "GroupBoxBurningRate",
      .PanelCaption = "  Burning Rate",
+     .HighLabel = "Fast",
      .Value = &TFireSettings::Rate,
      .Effect = &TFireEffects::BurningRate},
     {.Kind = TSettingKind::Colour,

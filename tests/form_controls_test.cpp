@@ -23,6 +23,8 @@
 #include <QUrl>
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 class FormControlsTest : public QObject {
     Q_OBJECT
@@ -64,7 +66,7 @@ private slots:
 
     void menuMatchesItsDesign() {
         struct Item {
-            const char* name;
+            std::string_view name;
             const char* caption; // nullptr for a separator
         };
         struct Menu {
@@ -72,29 +74,38 @@ private slots:
             const char* caption;
             std::vector<Item> items;
         };
+        // Where a menu holds the fire's settings: the table's items of that menu in the order of
+        // their rows, each with its caption, the colours after a separator of their own.
+        const Item settings{"", ""};
         const std::vector<Menu> design = {
             {"MenuFiles", "Files", {{"MenuQuit", "Quit"}}},
             {"MenuView",
              "View",
              {{"MenuFullScreen", "Full Screen Esc"}, {"MenuKeepAwake", "Keep Screen Awake"}}},
-            {"MenuFlame",
-             "Flame",
-             {{"MenuWidth", "Width..."},
-              {"MenuDecay", "Decay..."},
-              {"MenuRate", "Rate..."},
-              {"MenuItem1", nullptr},
-              {"MenuRed", "Red"},
-              {"MenuOrange", "Orange"},
-              {"MenuYellow", "Yellow"},
-              {"MenuItem3", nullptr},
-              {"MenuBurnOut", "Burn Out"}}},
-            {"MenuSound", "Sound", {{"MenuMute", "Mute"}, {"MenuVolume", "Volume..."}}},
+            {"MenuFlame", "Flame", {settings, {"MenuItem3", nullptr}, {"MenuBurnOut", "Burn Out"}}},
+            {"MenuSound", "Sound", {settings}},
             {"MenuHelp",
              "Help",
              {{"MenuWebSite", "Web Site..."},
               {"MenuContactUs", "Contact Us..."},
               {"MenuItem2", nullptr},
               {"MenuAbout", "About..."}}},
+        };
+        const auto tableItems = [](std::string_view menu) {
+            std::vector<Item> result;
+            bool colours = false;
+            for (const TSettingRow& row : FireSettingRows) {
+                if (row.Menu != menu) {
+                    continue;
+                }
+                if (row.Kind == TSettingKind::Colour && !colours) {
+                    result.push_back({"MenuItem1", nullptr});
+                    colours = true;
+                }
+                result.push_back({row.Kind == TSettingKind::Slider ? row.Item : row.Control,
+                                  row.Caption.data()});
+            }
+            return result;
         };
         const QList<QAction*> bar = m_form->menuBar()->actions();
         QCOMPARE(bar.size(), qsizetype(design.size()));
@@ -103,11 +114,18 @@ private slots:
             QVERIFY(menu != nullptr);
             QCOMPARE(menu->objectName(), QLatin1String(design[m].name));
             QCOMPARE(menu->title(), QLatin1String(design[m].caption));
+            std::vector<Item> wanted;
+            for (const Item& each : design[m].items) {
+                const std::vector<Item> items =
+                    each.name.empty() ? tableItems(design[m].name) : std::vector<Item>{each};
+                wanted.insert(wanted.end(), items.begin(), items.end());
+            }
             const QList<QAction*> items = menu->actions();
-            QCOMPARE(items.size(), qsizetype(design[m].items.size()));
+            QCOMPARE(items.size(), qsizetype(wanted.size()));
             for (qsizetype i = 0; i < items.size(); ++i) {
-                const Item& want = design[m].items[static_cast<size_t>(i)];
-                QCOMPARE(items[i]->objectName(), QLatin1String(want.name));
+                const Item& want = wanted[static_cast<size_t>(i)];
+                QCOMPARE(items[i]->objectName(),
+                         QLatin1String(want.name.data(), qsizetype(want.name.size())));
                 QCOMPARE(items[i]->isSeparator(), want.caption == nullptr);
                 if (want.caption != nullptr) {
                     QCOMPARE(items[i]->text(), QLatin1String(want.caption));
@@ -148,9 +166,11 @@ private slots:
         QTest::addColumn<int>("tag");
         QTest::addColumn<QColor>("swatch");
         QTest::addColumn<bool>("checked");
-        QTest::newRow("red") << "MenuRed" << 0 << QColor(255, 0, 0) << true;
-        QTest::newRow("orange") << "MenuOrange" << 1 << QColor(255, 127, 0) << false;
-        QTest::newRow("yellow") << "MenuYellow" << 2 << QColor(255, 255, 0) << false;
+        for (int32_t i = 0; i < ColourCount(); ++i) {
+            const TSettingRow& row = ColourRow(i);
+            QTest::newRow(row.Control.data()) << QString::fromLatin1(row.Control) << int(i)
+                                              << QColor::fromRgb(row.Swatch) << (row.Default != 0);
+        }
     }
 
     void colourItemsAreOneRadioGroup() {
@@ -178,18 +198,14 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("slider");
         QTest::addColumn<QList<int>>("design"); // min, max, position, tick, line, page
-        QTest::newRow("width") << "GroupBoxFlameWidth"
-                               << "  Flame Width"
-                               << "TrackBarFlameWidth" << QList<int>{50, 100, 100, 5, 1, 1};
-        QTest::newRow("decay") << "GroupBoxFlameDecay"
-                               << "  Flame Decay"
-                               << "TrackBarFlameDecay" << QList<int>{1, 5, 2, 1, 1, 1};
-        QTest::newRow("rate") << "GroupBoxBurningRate"
-                              << "  Burning Rate"
-                              << "TrackBarBurningRate" << QList<int>{1, 10, 5, 1, 1, 1};
-        QTest::newRow("volume") << "GroupBoxSoundVolume"
-                                << "Sound Volume"
-                                << "TrackBarSoundVolume" << QList<int>{1, 100, 100, 2, 2, 5};
+        for (const TSettingRow& row : FireSettingRows) {
+            if (row.Kind == TSettingKind::Slider) {
+                QTest::newRow(row.Control.data())
+                    << QString::fromLatin1(row.Panel) << QString::fromLatin1(row.PanelCaption)
+                    << QString::fromLatin1(row.Control)
+                    << QList<int>{row.Min, row.Max, row.Default, row.Tick, row.Line, row.Page};
+            }
+        }
     }
 
     void panelsMatchTheirDesign() {
@@ -213,14 +229,16 @@ private slots:
         QVERIFY(bar->tickPosition() != QSlider::NoTicks);
     }
 
-    // Every click first hides all panels; the four "..." items then show their own.
+    // Every click first hides all panels; a slider's "..." item then shows its own.
     void menuClickShowsAtMostOnePanel_data() {
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("width") << QStringList{"MenuWidth"} << "GroupBoxFlameWidth";
-        QTest::newRow("decay") << QStringList{"MenuDecay"} << "GroupBoxFlameDecay";
-        QTest::newRow("rate") << QStringList{"MenuRate"} << "GroupBoxBurningRate";
-        QTest::newRow("volume") << QStringList{"MenuVolume"} << "GroupBoxSoundVolume";
+        for (const TSettingRow& row : FireSettingRows) {
+            if (row.Kind == TSettingKind::Slider) {
+                QTest::newRow(row.Item.data())
+                    << QStringList{QString::fromLatin1(row.Item)} << QString::fromLatin1(row.Panel);
+            }
+        }
         QTest::newRow("decay, then width")
             << QStringList{"MenuDecay", "MenuWidth"} << "GroupBoxFlameWidth";
         QTest::newRow("width twice stays open")
@@ -304,9 +322,10 @@ private slots:
     void colourItemsSelectSchemes_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("scheme");
-        QTest::newRow("red, already checked") << "MenuRed" << 3;
-        QTest::newRow("orange") << "MenuOrange" << 4;
-        QTest::newRow("yellow") << "MenuYellow" << 5;
+        for (int32_t i = 0; i < ColourCount(); ++i) {
+            QTest::newRow(ColourRow(i).Control.data())
+                << QString::fromLatin1(ColourRow(i).Control) << ColourRow(i).Scheme;
+        }
     }
 
     void colourItemsSelectSchemes() {
@@ -315,8 +334,9 @@ private slots:
         flame().SelectFlameColor(0);
         action(qPrintable(item))->trigger();
         QVERIFY(samePalette(flame().FPalette, schemePalette(scheme)));
-        for (const char* name : {"MenuRed", "MenuOrange", "MenuYellow"}) {
-            QCOMPARE(action(name)->isChecked(), item == name);
+        for (int32_t i = 0; i < ColourCount(); ++i) {
+            const QString name = QString::fromLatin1(ColourRow(i).Control);
+            QCOMPARE(action(qPrintable(name))->isChecked(), item == name);
         }
         // Choosing it again keeps it checked and applies the scheme once more.
         flame().SelectFlameColor(0);

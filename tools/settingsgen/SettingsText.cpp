@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 namespace {
 
@@ -118,7 +119,7 @@ std::map<std::string, Lines> saverBlocks() {
                           " " + xmlText(row->Option) + "\"/>");
     }
     // A slider's far left, one step below the program's range, is its default: "as in the
-    // window".
+    // window"; its right end is labelled with the row's HighLabel.
     Lines sliders;
     for (const TSettingRow& row : FireSettingRows) {
         if (!isOptionSlider(row)) {
@@ -127,19 +128,43 @@ std::map<std::string, Lines> saverBlocks() {
         if (!sliders.empty()) {
             sliders.emplace_back();
         }
+        if (row.HighLabel.empty()) {
+            throw std::runtime_error("the slider " + str(row.Control) +
+                                     " has no HighLabel for its high end");
+        }
         const std::string option = xmlText(row.Option);
         const std::string below = std::to_string(row.Min - 1);
         sliders.push_back("<number id=\"" + option + "\" type=\"slider\" arg=\"--" + option +
                           " %\"");
         sliders.push_back("        _label=\"" + xmlText(row.Help) +
                           "\" _low-label=\"As in the window\" _high-label=\"" +
-                          std::to_string(row.Max) + "\"");
+                          xmlText(row.HighLabel) + "\"");
         sliders.push_back("        low=\"" + below + "\" high=\"" + std::to_string(row.Max) +
                           "\" default=\"" + below + "\"/>");
     }
     return {{"colours", colours},
             {"colour-names", {proseList(names, "or") + "."}},
             {"sliders", sliders}};
+}
+
+// The software-centre listing's prose names the colours and the sliders the command line sets,
+// as a user calls them: "red, orange or yellow"; "flame width, flame decay and burning rate".
+std::map<std::string, Lines> metainfoBlocks() {
+    std::vector<std::string> colours;
+    for (const TSettingRow* row : optionColours()) {
+        colours.push_back(xmlText(row->Option));
+    }
+    std::vector<std::string> sliders;
+    for (const TSettingRow& row : FireSettingRows) {
+        if (isOptionSlider(row)) {
+            std::string help = xmlText(row.Help);
+            std::transform(help.begin(), help.end(), help.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            sliders.push_back(help);
+        }
+    }
+    return {{"colour-names", {proseList(colours, "or")}},
+            {"slider-names", {proseList(sliders, "and")}}};
 }
 
 std::map<std::string, Lines> manualBlocks() {
@@ -220,6 +245,9 @@ std::map<std::string, Lines> generatedBlocks(std::string_view kind) {
     }
     if (kind == "man") {
         return manualBlocks();
+    }
+    if (kind == "metainfo") {
+        return metainfoBlocks();
     }
     if (kind == "dict") {
         return dictionaryBlocks();

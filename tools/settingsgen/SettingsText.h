@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The text that the fire's settings table writes into the files made from it: the screen saver's
-// description, the manual page, the settings fuzzer's dictionary, and the menu positions and keys
-// the end-to-end tests use.
+// description, the manual page, the software-centre listing, the settings fuzzer's dictionary, and
+// the menu positions and keys the end-to-end tests use.
 #pragma once
 
 #include <map>
@@ -11,8 +11,8 @@
 
 using Lines = std::vector<std::string>;
 
-// The blocks of a template of the given kind ("xml", "man", "dict") by their markers' names; none
-// for an unknown kind.
+// The blocks of a template of the given kind ("xml", "man", "metainfo", "dict") by their markers'
+// names; none for an unknown kind.
 std::map<std::string, Lines> generatedBlocks(std::string_view kind);
 
 // The menus' items that come from the table, as the keyboard reaches them, and each setting's key

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Writes a file made from the fire's settings table: a template with its markers filled in
-// (KIND xml, man or dict), or the settings' JSON for the end-to-end tests (KIND json).
+// (KIND xml, man, metainfo or dict), or the settings' JSON for the end-to-end tests (KIND json).
 // Usage: settingsgen KIND OUTPUT [TEMPLATE]
 #include "SettingsText.h"
 #include "Template.h"
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -34,16 +35,19 @@ void writeFile(const std::string& path, const std::string& text) {
 int main(int argc, char** argv) {
     const std::string kind = argc > 1 ? argv[1] : "";
     const bool json = kind == "json" && argc == 3;
-    const auto blocks = generatedBlocks(kind);
-    if (!json && (blocks.empty() || argc != 4)) {
-        std::fprintf(stderr, "usage: settingsgen xml|man|dict OUTPUT TEMPLATE\n"
-                             "       settingsgen json OUTPUT\n");
-        return 2;
-    }
+    // A row the text cannot be written from (a slider without its high end's word) is refused
+    // like a broken template: one line, and no file.
     try {
+        const auto blocks = json ? std::map<std::string, Lines>{} : generatedBlocks(kind);
+        if (!json && (blocks.empty() || argc != 4)) {
+            std::fprintf(stderr, "usage: settingsgen xml|man|metainfo|dict OUTPUT TEMPLATE\n"
+                                 "       settingsgen json OUTPUT\n");
+            return 2;
+        }
         writeFile(argv[2], json ? settingsJson() : fillTemplate(readFile(argv[3]), blocks));
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "settingsgen: %s: %s\n", argc > 3 ? argv[3] : argv[2], error.what());
+        std::fprintf(stderr, "settingsgen: %s: %s\n",
+                     argc > 3 ? argv[3] : (argc > 2 ? argv[2] : kind.c_str()), error.what());
         return 1;
     }
     return 0;
