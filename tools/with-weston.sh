@@ -12,7 +12,13 @@ set -uo pipefail
 runtime=$(mktemp -d)
 chmod 0700 "$runtime"
 weston_pid=""
+status=1
 cleanup() {
+    # What weston said helps tell a failed command's input lost on its way through the compositor.
+    if [[ $status != 0 && -s $runtime/weston.log ]]; then
+        echo "with-weston: weston's log:" >&2
+        tail -n 40 "$runtime/weston.log" >&2
+    fi
     if [[ -n $weston_pid ]]; then
         kill "$weston_pid" 2>/dev/null
         wait "$weston_pid" 2>/dev/null
@@ -48,10 +54,11 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 if [[ $ready != 1 ]]; then
-    echo "with-weston: weston did not start; its log:" >&2
-    tail -n 20 "$runtime/weston.log" >&2
+    echo "with-weston: weston did not start" >&2
     exit 1
 fi
 
 export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland
 "$@"
+status=$?
+exit $status
