@@ -121,7 +121,17 @@ try:
     # Seen before full screen too, so that a pointer missing from the start is told from one that
     # full screen hides too soon.
     xdotool("mousemove", "200", "200")
-    checks.check("pointer shown over the window", wait_for(lambda: pointer() == "visible", 10))
+    shown = wait_for(lambda: pointer() == "visible", 10)
+    if wayland and not shown:
+        # Some starts of weston's X11 backend (about one in three on an idle machine, with this
+        # program as it is now and as it was released) never show a client's pointer over its
+        # window, and the client's clicks go astray with it; a new weston may, a new client in
+        # the same weston never does. Nothing the pointer does can be tested then: the run says
+        # so and counts as skipped, not passed.
+        print("SKIP weston shows no pointer over the window: the pointer's checks cannot run",
+              flush=True)
+        sys.exit(77)
+    checks.check("pointer shown over the window", shown)
     first.key("Escape")
     entered_at = time.time()
     checks.check("Esc enters full screen", wait_for(lambda: fullscreen(first), 5),
