@@ -267,8 +267,9 @@ TEST(FireFizz, FillsTheBedEvenlyAboveTheRoar) {
     std::vector<float> stereo(2 * frames, 0.0f);
     for (size_t at = 0; at < frames; at += 32) {
         const float movement = roar.Movement();
-        roar.Render(stereo.data() + 2 * at, 32);
-        fizz.Render(stereo.data() + 2 * at, 32, movement);
+        const size_t block = std::min<size_t>(32, frames - at);
+        roar.Render(stereo.data() + 2 * at, block);
+        fizz.Render(stereo.data() + 2 * at, block, movement);
     }
     std::vector<float> left(frames);
     for (size_t i = 0; i < frames; ++i) {
