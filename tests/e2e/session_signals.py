@@ -141,41 +141,26 @@ else:
         server.wait()
         shutil.rmtree(runtime, ignore_errors=True)
 
-# SIGHUP, as a terminal that closes sends it: the window closes as Quit does, saving.
-hup_home = home("hup")
-proc = subprocess.Popen([exe], env=env_for(hup_home), stdout=subprocess.DEVNULL,
-                        stderr=subprocess.DEVNULL)
-try:
-    shown = bool(window_of(proc))
-    proc.send_signal(signal.SIGHUP)
+# SIGHUP, as a terminal that closes sends it, and SIGPIPE sent by another process (`kill -PIPE`):
+# the window closes as Quit does, saving.
+for name, sig in [("SIGHUP", signal.SIGHUP), ("SIGPIPE", signal.SIGPIPE)]:
+    sig_home = home(name.lower())
+    proc = subprocess.Popen([exe], env=env_for(sig_home), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
     try:
-        status = proc.wait(10)
-    except subprocess.TimeoutExpired:
-        status = None
-    checks.check("SIGHUP ends it with status 0", shown and status == 0, f"status {status}")
-    checks.check("SIGHUP saves the settings as SIGTERM does", os.path.exists(settings_of(hup_home)))
-finally:
-    if proc.poll() is None:
-        proc.kill()
-        proc.wait()
-
-# SIGPIPE sent by another process (`kill -PIPE`) ends it as SIGTERM does, saving.
-pipe_home = home("pipe")
-proc = subprocess.Popen([exe], env=env_for(pipe_home), stdout=subprocess.DEVNULL,
-                        stderr=subprocess.DEVNULL)
-try:
-    shown = bool(window_of(proc))
-    proc.send_signal(signal.SIGPIPE)
-    try:
-        status = proc.wait(10)
-    except subprocess.TimeoutExpired:
-        status = None
-    checks.check("SIGPIPE from another process ends it with status 0, saving", shown
-                 and status == 0 and os.path.exists(settings_of(pipe_home)), f"status {status}")
-finally:
-    if proc.poll() is None:
-        proc.kill()
-        proc.wait()
+        shown = bool(window_of(proc))
+        proc.send_signal(sig)
+        try:
+            status = proc.wait(10)
+        except subprocess.TimeoutExpired:
+            status = None
+        checks.check(f"{name} ends it with status 0", shown and status == 0, f"status {status}")
+        checks.check(f"{name} saves the settings as SIGTERM does",
+                     os.path.exists(settings_of(sig_home)))
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
 
 # Its stderr a pipe that nobody reads any more (`cindrova 2>&1 | head -c 1`): the lines it writes
 # there are lost, and it burns on. A stored value that is no number makes it write a line before
