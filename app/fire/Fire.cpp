@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The fire's settings applied: each row's effect on the flame or the sound, run when its value
-// changes, and the fire's strength as the burn-out timer lowers it.
+// The fire's settings applied in table order, the colour and the volume shown, and the fire's
+// strength as the burn-out timer lowers it. The rows' effects themselves are in Fire.h.
 #include "Fire.h"
 
 TFire::TFire(bool SoundWanted) : m_soundWanted(SoundWanted) {
@@ -46,31 +46,6 @@ int32_t FlameWidthCells(int32_t Position) {
     const TSettingRow& row = SettingRow("TrackBarFlameWidth");
     return (Position - row.Min) * (kWidestFlame - kNarrowestFlame) / (row.Max - row.Min) +
            kNarrowestFlame;
-}
-
-// Positions 50 to 100 give widths 120 to 220 cells. A new width also clears the flame field.
-void TFire::FlameWidth(const TFireSettings& Settings) {
-    m_flame.SetFlameWidth(FlameWidthCells(Settings.Width));
-}
-
-void TFire::FlameDecay(const TFireSettings& Settings) {
-    m_flame.FDecay = Settings.Decay;
-}
-
-void TFire::BurningRate(const TFireSettings& Settings) {
-    m_flame.SetBurningRate(Settings.Rate);
-    m_stream.SetBurning(BurningShare());
-}
-
-// With no colour chosen the flame keeps the colours it has.
-void TFire::FlameColour(const TFireSettings& Settings) {
-    if (Settings.Color >= 0) {
-        ChangeFlameColor(Settings.Color);
-    }
-}
-
-void TFire::SoundVolume(const TFireSettings&) {
-    UpdateSoundVolume();
 }
 
 void TFire::SetStrength(float Strength, bool Heard) {

@@ -56,11 +56,23 @@ public:
 private:
     friend class FormSettingsProbe;
 
-    void FlameWidth(const TFireSettings& Settings) override;
-    void FlameDecay(const TFireSettings& Settings) override;
-    void BurningRate(const TFireSettings& Settings) override;
-    void FlameColour(const TFireSettings& Settings) override;
-    void SoundVolume(const TFireSettings& Settings) override;
+    // The rows' effects, each beside the others so that a new setting's effect is one line here.
+    // Positions 50 to 100 give widths 120 to 220 cells; a new width also clears the flame field.
+    void FlameWidth(const TFireSettings& Settings) override {
+        m_flame.SetFlameWidth(FlameWidthCells(Settings.Width));
+    }
+    void FlameDecay(const TFireSettings& Settings) override { m_flame.FDecay = Settings.Decay; }
+    void BurningRate(const TFireSettings& Settings) override {
+        m_flame.SetBurningRate(Settings.Rate);
+        m_stream.SetBurning(BurningShare());
+    }
+    // With no colour chosen the flame keeps the colours it has.
+    void FlameColour(const TFireSettings& Settings) override {
+        if (Settings.Color >= 0) {
+            ChangeFlameColor(Settings.Color);
+        }
+    }
+    void SoundVolume(const TFireSettings&) override { UpdateSoundVolume(); }
 
     void OpenSound();
     void CloseSound();
