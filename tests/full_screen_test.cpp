@@ -609,12 +609,13 @@ private:
         verifyDrawing();
     }
 
-    // Back from full screen: a normal window, neither full screen nor maximized.
+    // Back from full screen: maximized again, as the window opened.
     void verifyWindowed() {
         QTRY_VERIFY_WITH_TIMEOUT(!netWmState(m_form->winId()).contains("_NET_WM_STATE_FULLSCREEN"),
                                  kWait);
-        QVERIFY(!netWmState(m_form->winId()).contains("_NET_WM_STATE_MAXIMIZED"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->windowState(), Qt::WindowNoState, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            netWmState(m_form->winId()).contains("_NET_WM_STATE_MAXIMIZED_HORZ"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->windowState(), Qt::WindowMaximized, kWait);
         verifyFramed();
     }
 
