@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Whether a window manager runs on the X server: _NET_SUPPORTING_WM_CHECK on the root window.
+// The X window manager: whether one runs (_NET_SUPPORTING_WM_CHECK on the root window), and a
+// window's _NET_WM_STATE asked of it.
 #include "X11WindowManager.h"
 
 #include "X11Connection.h"
@@ -11,7 +12,7 @@ namespace {
 
 xcb_atom_t Atom(xcb_connection_t* Connection, const char* Name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        Connection, xcb_intern_atom(Connection, 1, std::strlen(Name), Name), nullptr);
+        Connection, xcb_intern_atom(Connection, 0, std::strlen(Name), Name), nullptr);
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
@@ -29,26 +30,53 @@ xcb_window_t CheckWindow(xcb_connection_t* Connection, xcb_window_t Window, xcb_
     return named;
 }
 
+xcb_window_t Root(xcb_connection_t* Connection, WId Window) {
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
+        Connection, xcb_get_geometry(Connection, static_cast<xcb_window_t>(Window)), nullptr);
+    const xcb_window_t root = geometry != nullptr ? geometry->root : xcb_window_t{XCB_NONE};
+    std::free(geometry);
+    return root;
+}
+
 } // namespace
 
 // A manager puts the property on the root and on a window of its own, naming that window in both;
 // one that ended leaves the root's behind, naming a window that is gone.
-bool X11WithoutWindowManager(WId Window) {
+TX11WindowManager X11WindowManager(WId Window) {
     xcb_connection_t* connection = X11Connection();
     if (connection == nullptr) {
-        return false;
+        return TX11WindowManager::NotX11;
     }
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
-        connection, xcb_get_geometry(connection, static_cast<xcb_window_t>(Window)), nullptr);
-    if (geometry == nullptr) {
-        return false;
-    }
-    const xcb_window_t root = geometry->root;
-    std::free(geometry);
     const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
-    if (check == XCB_ATOM_NONE) {
-        return true;
+    const xcb_window_t root = Root(connection, Window);
+    if (check == XCB_ATOM_NONE || root == XCB_NONE) {
+        return TX11WindowManager::Missing;
     }
     const xcb_window_t manager = CheckWindow(connection, root, check);
-    return manager == XCB_NONE || CheckWindow(connection, manager, check) != manager;
+    return manager != XCB_NONE && CheckWindow(connection, manager, check) == manager
+               ? TX11WindowManager::Running
+               : TX11WindowManager::Missing;
+}
+
+void X11AskWindowState(WId Window, bool Add, const char* State, const char* OtherState) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) {
+        return;
+    }
+    constexpr uint32_t kRemove = 0;
+    constexpr uint32_t kAdd = 1;
+    constexpr uint32_t kFromApplication = 1;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(Window);
+    event.type = Atom(connection, "_NET_WM_STATE");
+    event.data.data32[0] = Add ? kAdd : kRemove;
+    event.data.data32[1] = Atom(connection, State);
+    event.data.data32[2] = OtherState != nullptr ? Atom(connection, OtherState) : 0;
+    event.data.data32[3] = kFromApplication;
+    xcb_send_event(connection, 0, Root(connection, Window),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
 }

@@ -67,19 +67,27 @@ void TFormSettings::SetFullScreen(bool Value) {
     if (Value == state.testFlag(Qt::WindowFullScreen)) {
         return;
     }
-    const bool unmanaged = X11WithoutWindowManager(winId());
+    const TX11WindowManager manager = X11WindowManager(winId());
+    if (manager == TX11WindowManager::Running && isVisible()) {
+        // Qt would take maximized off and put it back on the way into full screen, and the window
+        // would pass through those states; asked alone, full screen comes in one step, and the
+        // manager keeps what the window was for its return.
+        X11AskWindowState(winId(), Value, "_NET_WM_STATE_FULLSCREEN");
+        if (!Value && FStateBeforeFullScreen.testFlag(Qt::WindowMaximized)) {
+            X11AskWindowState(winId(), true, "_NET_WM_STATE_MAXIMIZED_HORZ",
+                              "_NET_WM_STATE_MAXIMIZED_VERT");
+        }
+        return;
+    }
     if (Value) {
         FGeometryBeforeFullScreen = geometry();
         // Kept maximized underneath, the window is maximized again when it leaves full screen.
         setWindowState((state & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
-        if (unmanaged) {
-            setGeometry(screen()->geometry());
-        }
     } else {
         setWindowState(FStateBeforeFullScreen);
-        if (unmanaged) {
-            setGeometry(FGeometryBeforeFullScreen);
-        }
+    }
+    if (manager == TX11WindowManager::Missing) {
+        setGeometry(Value ? screen()->geometry() : FGeometryBeforeFullScreen);
     }
 }
 
