@@ -10,6 +10,7 @@
 #include <FlameScaler.h>
 
 #include <QPointer>
+#include <QSize>
 #include <QTimer>
 
 #include <array>
@@ -20,6 +21,8 @@
 class QObject;
 class TFire;
 class TOpenGLControl;
+class TSurfaceOverlay;
+struct TRasterFrame;
 
 class TFireSurface final {
 public:
@@ -39,6 +42,9 @@ public:
     void Stop();
     // A fire out for good is drawn once more, dark, and then the frames rest.
     void SetFireOut(bool Out) { FFireOut = Out; }
+    // Overlay is drawn over the top of the fire from the next frame until it has faded; it has to
+    // live that long. Another overlay, or none, takes its place.
+    void ShowOverlay(TSurfaceOverlay* Overlay);
 
     // After the flame has burnt each frame, with the seconds it burnt (the window's pointer
     // hides then).
@@ -64,6 +70,10 @@ private:
     void ApplicationIdle();
     void OpenGLControlExposeChange(QObject* Sender);
     void RenderPicture(int32_t LitRows);
+    // The overlay's opacity for this frame; a faded overlay is let go.
+    float OverlayOpacity();
+    void DrawOverlay(int32_t Width, int32_t Height);
+    int32_t BlendOverlay(const TRasterFrame& Frame, int32_t FlameTop);
 
     TFire& FFire;
     QPointer<TOpenGLControl> OpenGLControl;
@@ -82,4 +92,12 @@ private:
     // previous frame drew.
     TFlameScaler FScaler;
     int32_t FPictureRows = 0;
+
+    // The overlay drawn while it lasts; with OpenGL its texture (a size of powers of two) and the
+    // picture it holds, with the processor the row below the last one it was blended into.
+    TSurfaceOverlay* FOverlay = nullptr;
+    uint32_t FOverlayTexture = 0;
+    QSize FOverlayTextureSize;
+    qint64 FOverlayKey = 0;
+    int32_t FOverlayBottom = 0;
 };

@@ -70,6 +70,9 @@ void TFireSurface::Render() {
     if (rows > 0) {
         DrawFlameQuad(static_cast<float>(rows) / static_cast<float>(viewport[3]));
     }
+    if (FOverlay != nullptr) {
+        DrawOverlay(viewport[2], viewport[3]);
+    }
 }
 
 void TFireSurface::BlendGLRender(bool Enable) {
@@ -96,6 +99,10 @@ void TFireSurface::RenderPicture(int32_t LitRows) {
     for (int32_t y = frame.Height - FPictureRows; y < frame.Height - rows; ++y) {
         std::fill_n(frame.Pixels + std::ptrdiff_t{y} * frame.Stride, frame.Width, 0u);
     }
-    OpenGLControl->SetChangedTop(frame.Fresh ? 0 : frame.Height - std::max(rows, FPictureRows));
+    int32_t top = frame.Fresh ? 0 : frame.Height - std::max(rows, FPictureRows);
+    if (FOverlay != nullptr || FOverlayBottom > 0) {
+        top = std::min(top, BlendOverlay(frame, frame.Height - rows));
+    }
+    OpenGLControl->SetChangedTop(top);
     FPictureRows = rows;
 }
