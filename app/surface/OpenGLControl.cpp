@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The drawing surface: its context, its paints and their timing, and its mouse events.
+// The drawing surface: its context, its paints and their timing, and its mouse and key events.
 #include "OpenGLControl.h"
 
 #include "Log.h"
 
 #include <QExposeEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPlatformSurfaceEvent>
@@ -181,6 +182,12 @@ void TOpenGLControl::mouseMoveEvent(QMouseEvent* Event) {
 void TOpenGLControl::mouseDoubleClickEvent(QMouseEvent*) {
     if (OnDblClick) {
         OnDblClick(this);
+    }
+}
+
+void TOpenGLControl::keyPressEvent(QKeyEvent* Event) {
+    if (!OnKeyDown || !OnKeyDown(this, Event)) {
+        QWindow::keyPressEvent(Event);
     }
 }
 

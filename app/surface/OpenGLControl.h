@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QOpenGLContext;
 class QScreen;
 
@@ -40,6 +41,8 @@ class TOpenGLControl final : public QWindow {
 
 public:
     using TNotifyEvent = std::function<void(QObject* Sender)>;
+    // True when the handler took the key.
+    using TKeyDownEvent = std::function<bool(QObject* Sender, QKeyEvent* Event)>;
     using TMouseMoveEvent =
         std::function<void(QObject* Sender, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y)>;
     // A millisecond tick; it may wrap around and may go backwards.
@@ -100,6 +103,8 @@ public:
     TNotifyEvent OnPaint;
     TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnDblClick;
+    // A key pressed while the surface's window has the keyboard (it takes it when clicked).
+    TKeyDownEvent OnKeyDown;
     // Called when the surface comes into sight or goes out of it (minimized, hidden, covered).
     TNotifyEvent OnExposeChange;
 
@@ -109,6 +114,7 @@ protected:
     void exposeEvent(QExposeEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     void Paint();

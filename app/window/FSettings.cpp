@@ -7,6 +7,7 @@
 #include "FireSurface.h"
 #include "KeepAwake.h"
 #include "Log.h"
+#include "OnScreenDisplay.h"
 #include "OpenGLControl.h"
 #include "Version.h"
 
@@ -60,6 +61,7 @@ TFormSettings::~TFormSettings() {
 }
 
 void TFormSettings::FormCreate(QObject*) {
+    FOnScreenDisplay = std::make_unique<TOnScreenDisplay>();
     MakeGLContext(centralWidget());
     FSurface->Start();
     FBurnOutTimer.setSingleShot(true);

@@ -20,13 +20,16 @@
 class QAction;
 class QActionGroup;
 class QGroupBox;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QMouseEvent;
+class QSlider;
 class TFire;
 class TFireSurface;
 class TOpenGLControl;
 class TKeepAwake;
+class TOnScreenDisplay;
 
 // The main window: it owns the fire and the surface it is drawn on, and runs the frame loop
 // whenever the event queue has nothing else to do. Its controls hand their settings to the fire.
@@ -54,6 +57,9 @@ public:
     void SetFullScreen(bool Value);
     void OnFullScreenClick(QObject* Sender);
     void FormKeyUp(QObject* Sender, uint16_t& Key, Qt::KeyboardModifiers Shift);
+    // The keys that change the fire where it burns (volume, mute, burning rate, colour), given
+    // only what the focused control leaves; true when the key was one of them.
+    bool FormKeyDown(QObject* Sender, QKeyEvent* Event);
     void FormMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y);
     void HideCursor(bool Tick, float Seconds);
 
@@ -75,6 +81,7 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
     void changeEvent(QEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     friend class FormSettingsProbe;
@@ -96,6 +103,11 @@ private:
     void ApplyCommandLine();
     void BurnOutTick();
     void UpdateKeepAwake();
+    // The slider panel's slider of the setting Value.
+    QSlider* SettingSlider(int32_t TFireSettings::*Value);
+    // Text shown over the fire for a moment (not in another program's window: no window there).
+    void ShowOnScreen(const QString& Text);
+    QString MuteText() const;
 
     QMenuBar* MainMenu = nullptr;
     QMenu* MenuFiles = nullptr;
@@ -130,6 +142,8 @@ private:
     // The settings are written at the first close only.
     bool FSettingsSaved = false;
 
+    // What a key or a menu item just changed, over the fire; it outlives the surface that draws it.
+    std::unique_ptr<TOnScreenDisplay> FOnScreenDisplay;
     // The surface the fire is drawn on, with its frame loop; OpenGLControl is its window.
     std::unique_ptr<TFireSurface> FSurface;
     TOpenGLControl* OpenGLControl = nullptr;

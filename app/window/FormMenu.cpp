@@ -153,7 +153,8 @@ void TFormSettings::BuildMainMenu() {
 }
 
 // A checkable item has already flipped its mark when this runs, and its toggle has handed it to
-// the fire; a colour item that was checked stays checked and is applied again.
+// the fire; a colour item that was checked stays checked and is applied again. Mute and the
+// burn-out timers say over the fire what they set.
 void TFormSettings::MenuClick(QObject* Sender) {
     HideTrackBars();
     auto* item = qobject_cast<QAction*>(Sender);
@@ -165,8 +166,13 @@ void TFormSettings::MenuClick(QObject* Sender) {
         panel->show();
     } else if (Sender == MenuKeepAwake) {
         UpdateKeepAwake();
+    } else if (Sender == MenuMute) {
+        ShowOnScreen(MuteText());
     } else if (item != nullptr && item->actionGroup() == MenuBurnOutTimes) {
-        StartBurnOut(item->data().toInt());
+        const int32_t minutes = item->data().toInt();
+        StartBurnOut(minutes);
+        ShowOnScreen(minutes == 0 ? QStringLiteral("Burn out off")
+                                  : QStringLiteral("Burns out in %1").arg(item->text()));
     } else if (item != nullptr && item->actionGroup() == MenuColors) {
         FFire->ChangeFlameColor(item->data().toInt());
     } else if (Sender == MenuWebSite) {

@@ -29,6 +29,9 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
     OpenGLControl->OnMouseMove = [this](QObject* Sender, Qt::KeyboardModifiers Shift, int32_t X,
                                         int32_t Y) { FormMouseMove(Sender, Shift, X, Y); };
     OpenGLControl->OnDblClick = [this](QObject* Sender) { OnFullScreenClick(Sender); };
+    OpenGLControl->OnKeyDown = [this](QObject* Sender, QKeyEvent* Event) {
+        return FormKeyDown(Sender, Event);
+    };
 }
 
 // Asked once the window is shown, when the surface has its native window.

@@ -7,6 +7,7 @@
 #include <Fire.h>
 #include <FireSurface.h>
 #include <Hack.h>
+#include <OnScreenDisplay.h>
 #include <OpenGLControl.h>
 
 #include <AL/al.h>
@@ -58,6 +59,15 @@ public:
     static bool& fullScreen(TFormSettings& form) { return form.FFullScreen; }
     // Seconds left until the pointer hides.
     static float& cursorCountdown(TFormSettings& form) { return form.FCursorCountdown; }
+
+    // The line over the fire, and what of it the surface still holds: the overlay it draws, its
+    // texture (OpenGL) and the rows it was blended into (the processor).
+    static TOnScreenDisplay& onScreen(TFormSettings& form) { return *form.FOnScreenDisplay; }
+    static bool overlayDrawn(TFormSettings& form) {
+        const TFireSurface& surface = *form.FSurface;
+        return surface.FOverlay != nullptr || surface.FOverlayTexture != 0 ||
+               surface.FOverlayBottom > 0;
+    }
 
     // The fire in another program's window: its flame and its settings in force.
     static TFlame2D& flame(THack& hack) { return hack.m_fire->Flame(); }
