@@ -50,6 +50,21 @@ TCommandLineExit Refuse(const QString& Program, const QString& Why) {
     return {2, Program + QStringLiteral(": ") + Why + QStringLiteral(" (see --help)\n")};
 }
 
+// The window's keys, after the options; the steps are the sliders' own.
+QString KeysHelp() {
+    const TSettingRow& volume = SettingRow("TrackBarSoundVolume");
+    const TSettingRow& rate = SettingRow("TrackBarBurningRate");
+    return QStringLiteral("\nKeys in the window and in full screen:\n"
+                          "  Esc, F11                Switch between the window and full screen.\n"
+                          "  Up, Down, volume keys   Volume up or down by %1.\n"
+                          "  M, mute key             Mute, or sound on again.\n"
+                          "  Left, Right             Burning rate down or up by %2.\n"
+                          "  C                       The next flame colour.\n"
+                          "  Ctrl+Q                  Quit, saving the settings.\n")
+        .arg(volume.Page)
+        .arg(rate.Line);
+}
+
 } // namespace
 
 std::optional<uint32_t> ParseWindowId(const QString& Text) {
@@ -147,7 +162,7 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
         QString text = parser.helpText();
         // Without an application object the parser cannot know the program's name.
         text.replace(QLatin1String("<executable_name>"), program);
-        return TCommandLineExit{0, text};
+        return TCommandLineExit{0, text + KeysHelp()};
     }
     if (parser.isSet(version)) {
         return TCommandLineExit{

@@ -312,6 +312,25 @@ TEST(CommandLine, HelpListsEveryOptionOnStdout) {
     }
 }
 
+// The window's keys follow the options, with the steps of the sliders they move.
+TEST(CommandLine, HelpEndsWithTheKeys) {
+    const auto result = parse({"--help"});
+    ASSERT_TRUE(std::holds_alternative<TCommandLineExit>(result));
+    const std::string text = std::get<TCommandLineExit>(result).Text.toStdString();
+    const size_t keys = text.find("Keys in the window and in full screen:");
+    ASSERT_NE(keys, std::string::npos) << text;
+    EXPECT_GT(keys, text.find("--no-keep-awake"));
+    const std::string volume =
+        "Volume up or down by " + std::to_string(SettingRow("TrackBarSoundVolume").Page) + ".";
+    const std::string rate =
+        "Burning rate down or up by " + std::to_string(SettingRow("TrackBarBurningRate").Line);
+    for (const std::string& line :
+         {std::string("Esc, F11"), std::string("Up, Down, volume keys"), std::string("M, mute key"),
+          std::string("Left, Right"), std::string("  C  "), std::string("Ctrl+Q"), volume, rate}) {
+        EXPECT_NE(text.find(line, keys), std::string::npos) << line << "\n" << text;
+    }
+}
+
 TEST(CommandLine, VersionIsTheProjectsOnStdout) {
     for (const char* option : {"--version", "-v"}) {
         const auto result = parse({option});
