@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,11 +81,12 @@ private slots:
         QTest::newRow("odd sizes") << QSize(257, 181);
         QTest::newRow("fewer rows than the texture shows") << QSize(300, 90);
     }
-    // The first texture lights every row, the top one too, which the window's bottom edge
-    // samples; the second lights fewer rows, so the server's rows above them must go black. The
-    // filters round differently (the server's weights have 7 bits, the processor's 8), so a few
-    // 256ths apart on noise (under 1 on average); a picture shifted by a quarter texel is 15
-    // apart on average, one with stale rows above the flame 56.
+    // Three frames: the first lights every row, the top one too, which the window's bottom edge
+    // samples; the second lights fewer rows, so the server's rows above them must go black; the
+    // third changes three texels of the second, so only parts of rows are sent. The filters round
+    // differently (the server's weights have 7 bits, the processor's 8), so a few 256ths apart on
+    // noise (under 1 on average); a picture shifted by a quarter texel is 15 apart on average,
+    // one with stale rows above the flame 56, a texel misplaced over 100 where it shows.
     void windowShowsWhatTheProcessorDraws() {
         QFETCH(QSize, size);
         QWindow window;
@@ -98,9 +100,15 @@ private slots:
 
         TFlameScaler scaler;
         std::vector<uint32_t> expected(static_cast<size_t>(size.width()) * size.height());
-        for (const int32_t lit : {kSize, 100}) {
-            const std::vector<TGLBGRA> texture = NoiseTexture(static_cast<uint32_t>(lit), lit);
-            const TRasterFrame frame = presenter->TextureFrame(size, texture.data(), lit);
+        std::vector<TGLBGRA> changed = NoiseTexture(2, 100);
+        for (const auto& [row, column] :
+             {std::pair{30, 7}, {30, 201}, {FlameTexture::ShownRows, 255}}) {
+            changed[static_cast<size_t>(row) * kSize + column] = {255, 255, 255, 255};
+        }
+        const std::vector<TGLBGRA> frames[] = {NoiseTexture(1, kSize), NoiseTexture(2, 100),
+                                               changed};
+        for (const std::vector<TGLBGRA>& texture : frames) {
+            const TRasterFrame frame = presenter->TextureFrame(size, texture.data());
             QCOMPARE(frame.Width, size.width());
             QCOMPARE(frame.Height, size.height());
             QCOMPARE(frame.Pixels, nullptr);
@@ -114,8 +122,8 @@ private slots:
             double mean = 0.0;
             Differences(WindowPixels(window), expected, largest, mean);
             QVERIFY2(largest <= 8 && mean < 1.5,
-                     qPrintable(QStringLiteral("%1 lit rows: largest difference %2, mean %3")
-                                    .arg(lit)
+                     qPrintable(QStringLiteral("frame %1: largest difference %2, mean %3")
+                                    .arg(&texture - frames + 1)
                                     .arg(largest)
                                     .arg(mean)));
         }

@@ -87,7 +87,7 @@ void TFireSurface::BlendGLRender(bool Enable) {
 void TFireSurface::RenderPicture(int32_t LitRows) {
     const bool scaled = OpenGLControl->ScalesTexture();
     const TRasterFrame frame =
-        scaled ? OpenGLControl->TextureFrame(FPixels.get(), LitRows) : OpenGLControl->RasterFrame();
+        scaled ? OpenGLControl->TextureFrame(FPixels.get()) : OpenGLControl->RasterFrame();
     if (scaled ? frame.Height <= 0 : frame.Pixels == nullptr) {
         return;
     }

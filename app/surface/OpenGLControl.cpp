@@ -279,9 +279,9 @@ bool TOpenGLControl::ScalesTexture() {
     return FCpu && handle() != nullptr && Presenter().ScalesTexture();
 }
 
-TRasterFrame TOpenGLControl::TextureFrame(const void* Texture, int32_t LitRows) {
+TRasterFrame TOpenGLControl::TextureFrame(const void* Texture) {
     if (!ScalesTexture()) {
         return {};
     }
-    return FPresenter->TextureFrame(DeviceSize(), Texture, LitRows);
+    return FPresenter->TextureFrame(DeviceSize(), Texture);
 }

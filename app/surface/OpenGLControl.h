@@ -64,7 +64,7 @@ public:
     // Hands the fire's texture to the presenter that scales it (see
     // TRasterPresenter::TextureFrame); the picture it will present, the surface's size in device
     // pixels, without pixels to write.
-    TRasterFrame TextureFrame(const void* Texture, int32_t LitRows);
+    TRasterFrame TextureFrame(const void* Texture);
     // The picture's rows from Top down changed in this frame: SwapBuffers presents those (all of
     // them after the window was exposed).
     void SetChangedTop(int32_t Top) { FChangedTop = Top; }

@@ -33,12 +33,9 @@ public:
     // a network would cost too much.
     virtual bool ScalesTexture() { return false; }
     // Takes the next frame's texture (FlameTexture::Size squared pixels of 4 bytes: blue, green,
-    // red, alpha premultiplied; row 0 at the picture's bottom), without colour from row LitRows
-    // up, for a picture of Size pixels; answers that picture without pixels to write.
-    virtual TRasterFrame TextureFrame(QSize /*Size*/, const void* /*Texture*/,
-                                      int32_t /*LitRows*/) {
-        return {};
-    }
+    // red, alpha premultiplied; row 0 at the picture's bottom) for a picture of Size pixels;
+    // answers that picture without pixels to write.
+    virtual TRasterFrame TextureFrame(QSize /*Size*/, const void* /*Texture*/) { return {}; }
     // Puts the picture's rows from Top down to its bottom on the screen.
     virtual void Present(int32_t Top) = 0;
     // Whether pictures reach the window at all: the toolkit has nothing to paint on for a window

@@ -60,6 +60,23 @@ bool TakesPictureBytes(xcb_connection_t* Connection, xcb_window_t Window, uint8_
     return fits;
 }
 
+// Rows Top up to Bottom of a picture Width pixels wide (32-bit pixels, rows packed) put into a
+// drawable of Depth, as many whole rows per request as the server takes.
+void PutImageRows(xcb_connection_t* Connection, xcb_drawable_t Drawable, xcb_gcontext_t Gc,
+                  uint8_t Depth, const void* Pixels, int32_t Width, int32_t Top, int32_t Bottom) {
+    const uint32_t rowBytes = static_cast<uint32_t>(Width) * 4;
+    const uint32_t largest = xcb_get_maximum_request_length(Connection) * 4 - 64;
+    const int32_t perRequest = std::max<int32_t>(1, static_cast<int32_t>(largest / rowBytes));
+    const auto* bytes = static_cast<const uint8_t*>(Pixels);
+    for (int32_t y = Top; y < Bottom; y += perRequest) {
+        const int32_t rows = std::min(perRequest, Bottom - y);
+        xcb_put_image(Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Drawable, Gc,
+                      static_cast<uint16_t>(Width), static_cast<uint16_t>(rows), 0,
+                      static_cast<int16_t>(y), 0, Depth, rowBytes * static_cast<uint32_t>(rows),
+                      bytes + static_cast<size_t>(y) * rowBytes);
+    }
+}
+
 // Whether the server attaches a segment of this program's: not one on another machine, nor where
 // it cannot learn who the program runs as (a connection over TCP).
 bool AttachesMemory(xcb_connection_t* Connection) {
@@ -120,7 +137,7 @@ public:
 
     bool ScalesTexture() override { return m_scaler != nullptr; }
 
-    TRasterFrame TextureFrame(QSize Size, const void* Texture, int32_t LitRows) override {
+    TRasterFrame TextureFrame(QSize Size, const void* Texture) override {
         WaitForServer();
         bool fresh = false;
         if (Size != m_size) {
@@ -128,7 +145,7 @@ public:
             m_scaler->SetSize(Size.width(), Size.height());
             fresh = true;
         }
-        m_scaler->Take(Texture, LitRows);
+        m_scaler->Take(Texture);
         return {nullptr, 0, m_size.width(), m_size.height(), fresh};
     }
 

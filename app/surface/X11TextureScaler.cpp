@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -61,21 +62,6 @@ void FindFormats(const xcb_render_query_pict_formats_reply_t* Formats, xcb_visua
 
 } // namespace
 
-void PutImageRows(xcb_connection_t* Connection, xcb_drawable_t Drawable, xcb_gcontext_t Gc,
-                  uint8_t Depth, const void* Pixels, int32_t Width, int32_t Top, int32_t Bottom) {
-    const uint32_t rowBytes = static_cast<uint32_t>(Width) * 4;
-    const uint32_t largest = xcb_get_maximum_request_length(Connection) * 4 - 64;
-    const int32_t perRequest = std::max<int32_t>(1, static_cast<int32_t>(largest / rowBytes));
-    const auto* bytes = static_cast<const uint8_t*>(Pixels);
-    for (int32_t y = Top; y < Bottom; y += perRequest) {
-        const int32_t rows = std::min(perRequest, Bottom - y);
-        xcb_put_image(Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Drawable, Gc,
-                      static_cast<uint16_t>(Width), static_cast<uint16_t>(rows), 0,
-                      static_cast<int16_t>(y), 0, Depth, rowBytes * static_cast<uint32_t>(rows),
-                      bytes + static_cast<size_t>(y) * rowBytes);
-    }
-}
-
 std::unique_ptr<TX11TextureScaler>
 TX11TextureScaler::Make(xcb_connection_t* Connection, xcb_window_t Window, xcb_visualid_t Visual) {
     const xcb_query_extension_reply_t* render = xcb_get_extension_data(Connection, &xcb_render_id);
@@ -109,7 +95,7 @@ TX11TextureScaler::TX11TextureScaler(xcb_connection_t* Connection, xcb_window_t 
                                      uint32_t WindowFormat, uint32_t TextureFormat)
     : m_connection(Connection), m_pixmap(xcb_generate_id(Connection)),
       m_gc(xcb_generate_id(Connection)), m_source(xcb_generate_id(Connection)),
-      m_target(xcb_generate_id(Connection)) {
+      m_target(xcb_generate_id(Connection)), m_sent(static_cast<size_t>(kSize) * kSize, 0) {
     xcb_create_pixmap(m_connection, kTextureDepth, m_pixmap, Window, kSize, kSize);
     // Black to begin with, as the texture's rows are until the flame reaches them.
     const uint32_t gcValues[] = {0, 0};
@@ -160,17 +146,39 @@ void TX11TextureScaler::SetSize(int32_t Width, int32_t Height) {
     xcb_render_set_picture_transform(m_connection, m_source, transform);
 }
 
-void TX11TextureScaler::Take(const void* Texture, int32_t LitRows) {
-    const int32_t changed = std::max(LitRows, m_litRows);
-    m_litRows = LitRows;
-    // The window samples the texture's rows up to the one above the shown part, and its bottom
-    // edge the top row, which the texture repeats into; the rows between are never seen.
-    const int32_t sampled = FlameTexture::ShownRows + 1;
-    PutImageRows(m_connection, m_pixmap, m_gc, kTextureDepth, Texture, kSize, 0,
-                 std::min(changed, sampled));
-    if (changed >= FlameTexture::Size) {
-        PutImageRows(m_connection, m_pixmap, m_gc, kTextureDepth, Texture, kSize, kSize - 1, kSize);
+// The window samples the texture's rows up to the one above the shown part, and at its bottom edge
+// the top row, which the texture repeats into; the rows between are never seen. Of each row, the
+// run from its first to its last changed pixel is sent.
+void TX11TextureScaler::Take(const void* Texture) {
+    const auto* texels = static_cast<const uint8_t*>(Texture);
+    const auto takeRow = [&](int32_t Row) {
+        const uint8_t* line = texels + static_cast<size_t>(Row) * kSize * 4;
+        uint32_t* sent = m_sent.data() + static_cast<size_t>(Row) * kSize;
+        int32_t first = kSize;
+        int32_t last = -1;
+        for (int32_t x = 0; x < kSize; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, line + static_cast<size_t>(x) * 4, sizeof pixel);
+            // The pixmap has no alpha: a change of alpha alone shows nothing.
+            pixel &= 0xFFFFFFu;
+            if (pixel != sent[x]) {
+                first = std::min(first, x);
+                last = x;
+                sent[x] = pixel;
+            }
+        }
+        if (last >= first) {
+            const auto width = static_cast<uint32_t>(last - first + 1);
+            xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_pixmap, m_gc,
+                          static_cast<uint16_t>(width), 1, static_cast<int16_t>(first),
+                          static_cast<int16_t>(Row), 0, kTextureDepth, width * 4,
+                          line + static_cast<size_t>(first) * 4);
+        }
+    };
+    for (int32_t row = 0; row <= FlameTexture::ShownRows; ++row) {
+        takeRow(row);
     }
+    takeRow(kSize - 1);
 }
 
 void TX11TextureScaler::Present(int32_t Top) {
