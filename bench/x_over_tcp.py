@@ -2,7 +2,7 @@
 """The fire drawn into the root window over TCP, as over ssh -X, through a relay that counts the
 bytes the program sends: for each renderer, MB/s sent, frames/s, and the CPU of the program and of
 the X server in percent of one core; the medians over alternated rounds, then the targets.
-Usage: x_over_tcp.py FRAME_BENCH ROUNDS SECONDS   (DISPLAY: an X server that listens on TCP, the
+Usage: x_over_tcp.py FRAME_BENCH ROUNDS SECONDS LATENCY_MS   (DISPLAY: an X server that listens on TCP, the
 child of this process's grandparent, as tools/with-display.sh starts it)"""
 
 import os
@@ -15,10 +15,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from x_relay import XRelay  # noqa: E402
 
 bench, rounds, seconds = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
+latency = float(sys.argv[4])
 hz = os.sysconf("SC_CLK_TCK")
-# window_frame_bench counts frames over SECONDS after a second of warm-up: the bytes and the X
-# server's CPU are taken over the same stretch, less a margin at each end.
-WARM_UP, MARGIN = 1.3, 0.25
+# The flame grows for its first seconds, sending less, and a network's latency makes the start
+# slower: the bytes and the X server's CPU are taken over SECONDS from WARM_UP seconds after the
+# start, inside the stretch over which window_frame_bench counts frames (it starts a second after
+# its window is shown and runs EXTRA seconds longer).
+WARM_UP, EXTRA = 4.0, 3.5
 
 
 def parent(pid):
@@ -48,11 +51,11 @@ def ticks(pid):
 def run(relay, server, renderer):
     """One run: MB/s sent, frames/s, the program's CPU % and the X server's."""
     env = dict(os.environ, DISPLAY=relay.display)
-    proc = subprocess.Popen([bench, "1280", "800", str(seconds), "-1", "root", renderer], env=env,
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    proc = subprocess.Popen([bench, "1280", "800", str(seconds + EXTRA), "-1", "root", renderer],
+                            env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     time.sleep(WARM_UP)
     sent, x0, start = relay.sent(), ticks(server), time.monotonic()
-    time.sleep(seconds - 2 * MARGIN)
+    time.sleep(seconds)
     span = time.monotonic() - start
     sent, x_cpu = relay.sent() - sent, (ticks(server) - x0) / hz / span
     out = proc.communicate()[0].split()
@@ -61,7 +64,7 @@ def run(relay, server, renderer):
 
 
 server = x_server()
-relay = XRelay(int(os.environ["DISPLAY"].rsplit(":", 1)[1].split(".")[0]))
+relay = XRelay(int(os.environ["DISPLAY"].rsplit(":", 1)[1].split(".")[0]), latency / 1000)
 renderers = ("cpu", "gl")
 results = {r: [] for r in renderers}
 for _ in range(rounds):
@@ -69,7 +72,8 @@ for _ in range(rounds):
         results[renderer].append(run(relay, server, renderer))
 relay.close()
 
-print(f"== 1280x800 over TCP, no shared memory (rounds: {rounds} x {seconds:.0f}s)")
+print(f"== 1280x800 over TCP, no shared memory, {latency:.0f} ms each way "
+      f"(rounds: {rounds} x {seconds:.0f}s)")
 print(f"{'':10} {'MB/s':>8} {'frames/s':>9} {'CPU %':>7} {'X CPU %':>8}")
 medians = {}
 for renderer in renderers:

@@ -19,9 +19,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace {
+
+// Frames of the texture on their way to the server before the next one waits.
+constexpr size_t kTextureFramesUnread = 3;
 
 // Whether the window takes 32-bit pixels with red, green and blue in the bytes a picture has them;
 // its depth and visual.
@@ -137,8 +141,10 @@ public:
 
     bool ScalesTexture() override { return m_scaler != nullptr; }
 
+    // Nothing the server still reads is written again here, so frames need not wait for the
+    // one before: over a network's round trip of up to three frames the frame rate holds.
     TRasterFrame TextureFrame(QSize Size, const void* Texture) override {
-        WaitForServer();
+        WaitForServer(kTextureFramesUnread);
         bool fresh = false;
         if (Size != m_size) {
             m_size = Size;
@@ -168,16 +174,16 @@ public:
                          m_size.height());
         }
         // The reply to a request sent after the picture says the server has read the picture.
-        m_read = xcb_get_input_focus(m_connection);
-        m_waiting = true;
+        m_reads.push_back(xcb_get_input_focus(m_connection));
         xcb_flush(m_connection);
     }
 
 private:
-    void WaitForServer() {
-        if (m_waiting) {
-            std::free(xcb_get_input_focus_reply(m_connection, m_read, nullptr));
-            m_waiting = false;
+    // Until at most Unread frames presented are still on their way to the server, or unread.
+    void WaitForServer(size_t Unread = 0) {
+        while (m_reads.size() > Unread) {
+            std::free(xcb_get_input_focus_reply(m_connection, m_reads.front(), nullptr));
+            m_reads.pop_front();
         }
     }
 
@@ -248,8 +254,7 @@ private:
     std::vector<uint32_t> m_plain;
     // Where the server shares no memory: it scales the texture itself, as far as it can.
     std::unique_ptr<TX11TextureScaler> m_scaler;
-    xcb_get_input_focus_cookie_t m_read{};
-    bool m_waiting = false;
+    std::deque<xcb_get_input_focus_cookie_t> m_reads;
 };
 
 } // namespace

@@ -3,16 +3,20 @@
 what a display that shares no memory with the program (one reached over a network) is sent.
 Clients reach it as DISPLAY=relay.display."""
 
+import queue
 import socket
 import threading
+import time
 
 
 class XRelay:
     """Listens on the port of a free display number of 127.0.0.1 and passes every connection on
-    to the X server of display `server_number` on 127.0.0.1, both ways."""
+    to the X server of display `server_number` on 127.0.0.1, both ways, each way `delay` seconds
+    late, as over a network of that latency."""
 
-    def __init__(self, server_number):
+    def __init__(self, server_number, delay=0.0):
         self._target = ("127.0.0.1", 6000 + server_number)
+        self._delay = delay
         self._lock = threading.Lock()
         self._sent = 0
         self._sockets = []
@@ -54,20 +58,45 @@ class XRelay:
             threading.Thread(target=self._pump, args=(server, client, False), daemon=True).start()
 
     def _pump(self, source, target, counted):
+        send = target.sendall
+        if self._delay > 0:
+            late = queue.Queue()
+            threading.Thread(target=self._send_late, args=(late, target), daemon=True).start()
+
+            def send(data):
+                late.put((time.monotonic() + self._delay, data))
         buffer = bytearray(1 << 20)
-        view = memoryview(buffer)
         try:
             while True:
                 n = source.recv_into(buffer)
                 if n == 0:
                     break
-                target.sendall(view[:n])
+                send(bytes(buffer[:n]))
                 if counted:
                     with self._lock:
                         self._sent += n
         except OSError:
             pass
-        for s in (source, target):
+        if self._delay > 0:
+            late.put((0.0, None))
+            return
+        self._shut(source, target)
+
+    def _send_late(self, late, target):
+        while True:
+            due, data = late.get()
+            if data is None:
+                break
+            time.sleep(max(0.0, due - time.monotonic()))
+            try:
+                target.sendall(data)
+            except OSError:
+                break
+        self._shut(target)
+
+    @staticmethod
+    def _shut(*sockets):
+        for s in sockets:
             try:
                 s.shutdown(socket.SHUT_RDWR)
             except OSError:
