@@ -2,7 +2,7 @@
 """End-to-end: the program over a display that shares no memory with it, reached over TCP as
 over ssh -X, drawing the fire into the 1280x800 root window. The fire must burn, and where the
 X server can scale pictures itself (RENDER), what the program sends must stay far below whole
-pictures every frame (about 175 MB/s at 1280x800).
+pictures every frame (about 200 MB/s at 1280x800).
 Usage: x_over_tcp.py CINDROVA [--bounded]   (DISPLAY: an X server that listens on TCP)
   --bounded: check the bytes sent against the bound."""
 
