@@ -46,7 +46,9 @@ TEST(FireSettings, FirstRunFileIsWhatTheTableGives) {
     TIniPropStorage storage = modelStorage(home.file(".cindrova"), settings);
     storage.Restore();
     ASSERT_TRUE(storage.Save());
-    EXPECT_EQ(readBytes(home.file(".cindrova")), firstRunSettings());
+    EXPECT_EQ(readBytes(home.file(".cindrova")), firstRunSettings())
+        << "a new setting's key and first-run value belong at the end of " CINDROVA_FIRST_RUN_FILE
+           " (edited by hand: it is the tests' own record of a first run)";
 }
 
 TEST(FireSettings, SessionPropertiesFollowTheRowsStoredPlaces) {

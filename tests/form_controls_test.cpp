@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 class FormControlsTest : public QObject {
@@ -310,6 +311,33 @@ private slots:
         } else {
             QCOMPARE(flame().StepRate(), expected.StepRate());
         }
+    }
+
+    // Each slider of the table, whatever it is for, changes what the fire draws or plays: a slider
+    // whose effect reaches neither the flame nor the sound fails here by name.
+    void everySliderChangesTheFire_data() {
+        QTest::addColumn<QString>("slider");
+        for (const TSettingRow& row : FireSettingRows) {
+            if (row.Kind == TSettingKind::Slider) {
+                QTest::newRow(row.Control.data()) << QString::fromLatin1(row.Control);
+            }
+        }
+    }
+
+    void everySliderChangesTheFire() {
+        QFETCH(QString, slider);
+        auto* bar = FormSettingsProbe::control<QSlider>(*m_form, qPrintable(slider));
+        const auto fire = [this] {
+            return std::make_tuple(
+                flame().FlameWidth(), flame().FDecay, flame().StepRate(),
+                QByteArray(reinterpret_cast<const char*>(flame().FPalette.data()),
+                           sizeof(flame().FPalette)),
+                FormSettingsProbe::gain(*m_form));
+        };
+        bar->setValue(bar->minimum());
+        const auto low = fire();
+        bar->setValue(bar->maximum());
+        QVERIFY2(fire() != low, "the slider's ends leave the flame and the sound as they were");
     }
 
     // Before the window was shown the flame had its created colours; showing it applied red.

@@ -265,12 +265,16 @@ private slots:
         m_form.reset();
 
         createForm();
-        compareControls({.Color = colourOf("MenuYellow"),
-                         .Width = 80,
-                         .Decay = 4,
-                         .Rate = 9,
-                         .Volume = 25,
-                         .Mute = true});
+        // Settings this test does not touch keep their first-run values.
+        const int32_t yellow = colourOf("MenuYellow");
+        compareControls(with(FirstRunFireSettings(), [yellow](TFireSettings& s) {
+            s.Color = yellow;
+            s.Width = 80;
+            s.Decay = 4;
+            s.Rate = 9;
+            s.Volume = 25;
+            s.Mute = true;
+        }));
         QCOMPARE(flame().FlameWidth(), 180);
         showForm();
         QCOMPARE(FormSettingsProbe::gain(*m_form), 0.0f);

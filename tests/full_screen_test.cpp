@@ -319,28 +319,34 @@ private slots:
         AboutBox = nullptr;
     }
 
-    // Entering full screen closes an open slider panel, from the menu item as from a key; leaving
-    // does not bring it back.
+    // Entering full screen closes an open slider panel, from the menu item, a key or the window
+    // manager's own full screen; leaving does not bring it back.
     void enteringFullScreenHidesThePanel_data() {
-        QTest::addColumn<bool>("fromMenu");
-        QTest::newRow("menu item") << true;
-        QTest::newRow("key") << false;
+        QTest::addColumn<QString>("from");
+        QTest::newRow("menu item") << "menu item";
+        QTest::newRow("key") << "key";
+        QTest::newRow("window manager") << "window manager";
     }
 
     void enteringFullScreenHidesThePanel() {
-        QFETCH(bool, fromMenu);
+        QFETCH(QString, from);
         action("MenuWidth")->trigger();
         QVERIFY(FormSettingsProbe::control<QGroupBox>(*m_form, "GroupBoxFlameWidth")->isVisible());
-        if (fromMenu) {
+        if (from == "menu item") {
             action("MenuFullScreen")->trigger();
-        } else {
+        } else if (from == "key") {
             QTest::keyClick(m_form->windowHandle(), Qt::Key_Escape);
+        } else {
+            QCOMPARE(QProcess::execute(
+                         QStringLiteral("wmctrl"),
+                         {"-i", "-r", QString::number(m_form->winId()), "-b", "add,fullscreen"}),
+                     0);
         }
-        QVERIFY(inFullScreen());
+        QTRY_VERIFY_WITH_TIMEOUT(inFullScreen(), kWait);
         QVERIFY(!FormSettingsProbe::control<QGroupBox>(*m_form, "GroupBoxFlameWidth")->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(m_form->windowState() & Qt::WindowFullScreen, kWait);
+        verifyFullScreen();
         m_form->SetFullScreen(false);
-        QTRY_VERIFY_WITH_TIMEOUT(!(m_form->windowState() & Qt::WindowFullScreen), kWait);
+        verifyWindowed();
         QVERIFY(!FormSettingsProbe::control<QGroupBox>(*m_form, "GroupBoxFlameWidth")->isVisible());
     }
 
@@ -609,12 +615,13 @@ private:
         verifyDrawing();
     }
 
-    // Back from full screen: a normal window, neither full screen nor maximized.
+    // Back from full screen: maximized again, as the window opened.
     void verifyWindowed() {
         QTRY_VERIFY_WITH_TIMEOUT(!netWmState(m_form->winId()).contains("_NET_WM_STATE_FULLSCREEN"),
                                  kWait);
-        QVERIFY(!netWmState(m_form->winId()).contains("_NET_WM_STATE_MAXIMIZED"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->windowState(), Qt::WindowNoState, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            netWmState(m_form->winId()).contains("_NET_WM_STATE_MAXIMIZED_HORZ"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->windowState(), Qt::WindowMaximized, kWait);
         verifyFramed();
     }
 

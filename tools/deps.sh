@@ -16,12 +16,13 @@ build_pkgs=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libgl-dev libo
 # dpkg-dev and lintian make and check the Debian package; weston and qt6-wayland run the window's
 # end-to-end tests a second time on Wayland; clang-format-14 checks the code's layout. dbus-x11's
 # dbus-launch is what libdbus launches a bus with when none is named: e2e_session_bus checks that
-# the program never has it do so.
+# the program never has it do so. wmctrl asks the window manager for full screen as its own key
+# binding would (e2e_full_screen).
 test_pkgs=(python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb
     xauth openbox xdotool x11-utils procps imagemagick sox libxfixes-dev desktop-file-utils
     appstream xscreensaver groff-base libxdamage-dev acl dpkg-dev lintian weston qt6-wayland
     suckless-tools x11-xserver-utils sway swayidle dbus-daemon dbus-x11 python3-dbus python3-gi
-    clang-format-14)
+    clang-format-14 wmctrl)
 
 # What tools/package.sh needs besides the build: dpkg-shlibdeps.
 package_pkgs=(dpkg-dev)

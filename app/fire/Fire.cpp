@@ -23,14 +23,16 @@ void TFire::Apply(const TFireSettings& Settings) {
 }
 
 // Every colour is one of the flame's own schemes, none its fallback.
-static_assert([] {
-    for (int32_t i = 0; i < ColourCount(); ++i) {
-        if (ColourRow(i).Scheme < 0 || ColourRow(i).Scheme >= TFlame2D::SchemeCount) {
-            return false;
+static_assert(
+    [] {
+        for (int32_t i = 0; i < ColourCount(); ++i) {
+            if (ColourRow(i).Scheme < 0 || ColourRow(i).Scheme >= TFlame2D::SchemeCount) {
+                return false;
+            }
         }
-    }
-    return true;
-}());
+        return true;
+    }(),
+    "a colour row names a scheme that flame/FlameSchemes.h does not have");
 
 void TFire::Show() {
     FlameColour(m_settings);

@@ -218,6 +218,19 @@ void TOpenGLControl::UpdateFrameTime() {
     FLastFrameTime = tick;
 }
 
+TRendererChoice TOpenGLControl::ContextReport() {
+    TRendererChoice report;
+    if (MakeCurrent()) {
+        const auto text = [](GLenum Name) {
+            return QString::fromLatin1(reinterpret_cast<const char*>(glGetString(Name)));
+        };
+        report.GLVendor = text(GL_VENDOR);
+        report.GLRenderer = text(GL_RENDERER);
+        report.GLVersion = text(GL_VERSION);
+    }
+    return report;
+}
+
 // The context comes into being with the first paint, when the window has its native handle.
 // A context that cannot be had is said once; the surface then stays as it is, frame after frame.
 bool TOpenGLControl::MakeCurrent() {

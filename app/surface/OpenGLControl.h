@@ -55,6 +55,9 @@ public:
     bool DrawsWithCpu() const { return FCpu; }
     // What OpenGL reported of itself when the choice asked it; empty strings otherwise.
     const TRendererChoice& RendererChoice() const { return FChoice; }
+    // What the surface's own context reports of itself (made current first), for a report
+    // between frames; empty strings where there is no context.
+    TRendererChoice ContextReport();
     // The picture the processor draws the next frame into, the surface's size in device pixels;
     // nothing while the surface draws with OpenGL or has no native window.
     TRasterFrame RasterFrame();

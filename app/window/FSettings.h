@@ -80,6 +80,9 @@ private:
     friend class FormSettingsProbe;
 
     void BindFullScreenInput();
+    // The window's state, changed by the program or by the window manager, applied to the
+    // window's own parts: the menu bar, the panels, the edge, the pointer.
+    void FollowWindowState(Qt::WindowStates OldState);
     void PaintEdgeOnServer(bool Value);
 
     void BuildMainMenu();
@@ -130,7 +133,12 @@ private:
     // The surface the fire is drawn on, with its frame loop; OpenGLControl is its window.
     std::unique_ptr<TFireSurface> FSurface;
     TOpenGLControl* OpenGLControl = nullptr;
+    // Whether the window is in full screen, as its state last said.
     bool FFullScreen = false;
+    // What leaving full screen returns to: the state before it (maximized or not) and, where no
+    // window manager keeps it, the place and size.
+    Qt::WindowStates FStateBeforeFullScreen = Qt::WindowNoState;
+    QRect FGeometryBeforeFullScreen;
     // Seconds left until the pointer hides in full screen; 0 while no countdown runs.
     float FCursorCountdown = 0.0f;
 

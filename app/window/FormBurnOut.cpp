@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QMenu>
 
 #include <algorithm>
@@ -83,14 +82,6 @@ void TFormSettings::BurnOutTick() {
                                      ? kDyingStep
                                      : std::min(kCountdownStep, FBurnOut.UntilNextPhase(now));
     FBurnOutTimer.start(std::chrono::ceil<std::chrono::milliseconds>(next));
-}
-
-// A window restored from the task bar is exposed before it stops being minimized.
-void TFormSettings::changeEvent(QEvent* Event) {
-    if (Event->type() == QEvent::WindowStateChange) {
-        UpdateKeepAwake();
-    }
-    QMainWindow::changeEvent(Event);
 }
 
 // Held only while someone can be watching: full screen, in sight, the fire not yet out.

@@ -4,12 +4,15 @@
 
 #include "KeyPreview.h"
 #include "X11Connection.h"
+#include "X11WindowManager.h"
 
 #include <QBackingStore>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWindowStateChangeEvent>
 
 #include <cstdlib>
 
@@ -56,17 +59,51 @@ void TFormSettings::BindFullScreenInput() {
     });
 }
 
-// The window manager takes the frame off a full-screen window and puts it back afterwards, so
-// the border follows the window state. Hiding the menu bar gives its height to the fire.
+// Asks for full screen, or for the state the window had before it; FollowWindowState applies the
+// state once it comes, from this request or from the window manager's own. Without a window
+// manager nobody answers such a request, so the window covers the screen and goes back itself.
 void TFormSettings::SetFullScreen(bool Value) {
-    if (Value == FFullScreen) {
+    const Qt::WindowStates state = windowState();
+    if (Value == state.testFlag(Qt::WindowFullScreen)) {
         return;
     }
-    FFullScreen = Value;
+    const TX11WindowManager manager = X11WindowManager(winId());
+    if (manager == TX11WindowManager::Running && isVisible()) {
+        // Qt would take maximized off and put it back on the way into full screen, and the window
+        // would pass through those states; asked alone, full screen comes in one step, and the
+        // manager keeps what the window was for its return.
+        X11AskWindowState(winId(), Value, "_NET_WM_STATE_FULLSCREEN");
+        if (!Value && FStateBeforeFullScreen.testFlag(Qt::WindowMaximized)) {
+            X11AskWindowState(winId(), true, "_NET_WM_STATE_MAXIMIZED_HORZ",
+                              "_NET_WM_STATE_MAXIMIZED_VERT");
+        }
+        return;
+    }
+    if (Value) {
+        FGeometryBeforeFullScreen = geometry();
+        // Kept maximized underneath, the window is maximized again when it leaves full screen.
+        setWindowState((state & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+    } else {
+        setWindowState(FStateBeforeFullScreen);
+    }
+    if (manager == TX11WindowManager::Missing) {
+        setGeometry(Value ? screen()->geometry() : FGeometryBeforeFullScreen);
+    }
+}
+
+// The window manager takes the frame off a full-screen window and puts it back afterwards, so
+// the border follows the window state. Hiding the menu bar gives its height to the fire. A
+// minimized window keeps its full screen.
+void TFormSettings::FollowWindowState(Qt::WindowStates OldState) {
+    const bool fullScreen = windowState().testFlag(Qt::WindowFullScreen);
+    if (fullScreen == FFullScreen) {
+        return;
+    }
+    FFullScreen = fullScreen;
     if (FFullScreen) {
+        FStateBeforeFullScreen = OldState & Qt::WindowMaximized;
         HideTrackBars();
         MainMenu->hide();
-        setWindowState(Qt::WindowFullScreen);
         QPalette black = palette();
         black.setColor(QPalette::Window, Qt::black);
         setPalette(black);
@@ -74,10 +111,19 @@ void TFormSettings::SetFullScreen(bool Value) {
     } else {
         PaintEdgeOnServer(false);
         setPalette(QPalette());
-        setWindowState(Qt::WindowNoState);
         MainMenu->show();
     }
-    UpdateKeepAwake();
+}
+
+// The state changes when the program asks and when the window manager decides (its own keys, a
+// pager, another program). A window restored from the task bar is exposed before it stops being
+// minimized, so the screen's keep-awake is decided here too.
+void TFormSettings::changeEvent(QEvent* Event) {
+    if (Event->type() == QEvent::WindowStateChange) {
+        FollowWindowState(static_cast<QWindowStateChangeEvent*>(Event)->oldState());
+        UpdateKeepAwake();
+    }
+    QMainWindow::changeEvent(Event);
 }
 
 // In full screen all the window shows of its own is its black one-pixel edge around the fire.

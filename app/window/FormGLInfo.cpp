@@ -6,10 +6,8 @@
 
 #include <GLInfo.h>
 
-#include <GL/gl.h>
-
-// Asked between frames, so the surface's context has to be made current again first. A surface
-// the processor draws has no context: the report names the renderer OpenGL would have used.
+// Asked between frames. A surface the processor draws has no context: the report names the renderer
+// OpenGL would have used.
 QString TFormSettings::GetGLInfo() {
     if (OpenGLControl->DrawsWithCpu()) {
         const TRendererChoice& gl = OpenGLControl->RendererChoice();
@@ -23,8 +21,8 @@ QString TFormSettings::GetGLInfo() {
         return GLInfoText(either(gl.GLVendor, "none").constData(), renderer.constData(),
                           either(gl.GLVersion, "not used").constData());
     }
-    OpenGLControl->MakeCurrent();
-    return GLInfoText(reinterpret_cast<const char*>(glGetString(GL_VENDOR)),
-                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                      reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    const TRendererChoice context = OpenGLControl->ContextReport();
+    return GLInfoText(context.GLVendor.toUtf8().constData(),
+                      context.GLRenderer.toUtf8().constData(),
+                      context.GLVersion.toUtf8().constData());
 }
