@@ -6,12 +6,13 @@
 set -euo pipefail
 
 # libxcb1-dev: the drawing surface asks the X server whether its window is covered; libxcb-shm0-dev:
-# pictures drawn by the processor reach the X server through shared memory.
+# pictures drawn by the processor reach the X server through shared memory; libxcb-render0-dev:
+# where it shares none (a remote display), the X server scales the fire's texture itself.
 # libxcb-screensaver0-dev, libwayland-dev, wayland-protocols, qt6-base-private-dev: the screen kept
 # awake on X11 and Wayland (Qt 6.4 has no interface to the Wayland surface but its private one).
 build_pkgs=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libgl-dev libopenal-dev
-    libopenal1 qt6-qpa-plugins libxcb1-dev libxcb-shm0-dev fonts-dejavu-core libxcb-screensaver0-dev
-    libwayland-dev wayland-protocols qt6-base-private-dev)
+    libopenal1 qt6-qpa-plugins libxcb1-dev libxcb-shm0-dev libxcb-render0-dev fonts-dejavu-core
+    libxcb-screensaver0-dev libwayland-dev wayland-protocols qt6-base-private-dev)
 # dpkg-dev and lintian make and check the Debian package; weston and qt6-wayland run the window's
 # end-to-end tests a second time on Wayland; clang-format-14 checks the code's layout. dbus-x11's
 # dbus-launch is what libdbus launches a bus with when none is named: e2e_session_bus checks that

@@ -4,14 +4,21 @@
 # bus, all stopped again when the command ends, whatever its outcome. Mesa's llvmpipe gives it real
 # OpenGL.
 # Usage: tools/with-display.sh COMMAND [ARGS...]
-#   SCREEN_SIZE=WxH overrides 1280x800; NO_WM=1 leaves out the window manager.
+#   SCREEN_SIZE=WxH overrides 1280x800; NO_WM=1 leaves out the window manager; X_TCP=1 has the
+#   X server listen on TCP too (port 6000 + the display's number), as a remote display does;
+#   XVFB_ARGS adds arguments to the X server's (e.g. "-extension MIT-SHM").
 set -uo pipefail
 
 size=${SCREEN_SIZE:-1280x800}
 fdfile=$(mktemp)
 # Xvfb picks a free display number itself and writes it to the file: no race between
 # several of these scripts starting at once.
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp +extension GLX 3>"$fdfile" >/dev/null 2>&1 &
+tcp=(-nolisten tcp)
+[[ ${X_TCP:-0} == 1 ]] && tcp=(-listen tcp)
+# XVFB_ARGS is split into words on purpose.
+extra=(${XVFB_ARGS:-})
+Xvfb -displayfd 3 -screen 0 "${size}x24" "${tcp[@]}" +extension GLX "${extra[@]}" 3>"$fdfile" \
+    >/dev/null 2>&1 &
 xvfb_pid=$!
 wm_pid=""
 status=1

@@ -85,19 +85,24 @@ void TFireSurface::BlendGLRender(bool Enable) {
 }
 
 // The picture keeps the previous frame: the rows the flame reaches are scaled anew, the rows it
-// has left since go black, and only those are presented.
+// has left since go black, and only those are presented. A presenter that scales the texture
+// itself takes the texture instead, and presents the same rows.
 void TFireSurface::RenderPicture(int32_t LitRows) {
-    const TRasterFrame frame = OpenGLControl->RasterFrame();
-    if (frame.Pixels == nullptr) {
+    const bool scaled = OpenGLControl->ScalesTexture();
+    const TRasterFrame frame =
+        scaled ? OpenGLControl->TextureFrame(FPixels.get()) : OpenGLControl->RasterFrame();
+    if (scaled ? frame.Height <= 0 : frame.Pixels == nullptr) {
         return;
     }
     if (frame.Fresh) {
         FPictureRows = 0;
     }
     const int32_t rows = FlameTexture::PictureRowsReached(LitRows, frame.Height);
-    FScaler.Scale(FPixels.get(), frame.Pixels, frame.Stride, frame.Width, frame.Height, rows);
-    for (int32_t y = frame.Height - FPictureRows; y < frame.Height - rows; ++y) {
-        std::fill_n(frame.Pixels + std::ptrdiff_t{y} * frame.Stride, frame.Width, 0u);
+    if (!scaled) {
+        FScaler.Scale(FPixels.get(), frame.Pixels, frame.Stride, frame.Width, frame.Height, rows);
+        for (int32_t y = frame.Height - FPictureRows; y < frame.Height - rows; ++y) {
+            std::fill_n(frame.Pixels + std::ptrdiff_t{y} * frame.Stride, frame.Width, 0u);
+        }
     }
     int32_t top = frame.Fresh ? 0 : frame.Height - std::max(rows, FPictureRows);
     if (FOverlay != nullptr || FOverlayBottom > 0) {

@@ -282,12 +282,26 @@ bool TOpenGLControl::CanPresent() {
     return !FCpu || (handle() != nullptr && Presenter().CanPresent());
 }
 
+QSize TOpenGLControl::DeviceSize() const {
+    const qreal ratio = devicePixelRatio();
+    return {static_cast<int>(std::lround(width() * ratio)),
+            static_cast<int>(std::lround(height() * ratio))};
+}
+
 TRasterFrame TOpenGLControl::RasterFrame() {
     if (!FCpu || !handle()) {
         return {};
     }
-    Presenter();
-    const qreal ratio = devicePixelRatio();
-    return FPresenter->Frame(QSize(static_cast<int>(std::lround(width() * ratio)),
-                                   static_cast<int>(std::lround(height() * ratio))));
+    return Presenter().Frame(DeviceSize());
+}
+
+bool TOpenGLControl::ScalesTexture() {
+    return FCpu && handle() != nullptr && Presenter().ScalesTexture();
+}
+
+TRasterFrame TOpenGLControl::TextureFrame(const void* Texture) {
+    if (!ScalesTexture()) {
+        return {};
+    }
+    return FPresenter->TextureFrame(DeviceSize(), Texture);
 }

@@ -64,6 +64,13 @@ public:
     // The picture the processor draws the next frame into, the surface's size in device pixels;
     // nothing while the surface draws with OpenGL or has no native window.
     TRasterFrame RasterFrame();
+    // Whether the processor hands the fire's texture to the presenter, which scales it itself
+    // (TextureFrame), instead of drawing the picture (RasterFrame).
+    bool ScalesTexture();
+    // Hands the fire's texture to the presenter that scales it (see
+    // TRasterPresenter::TextureFrame); the picture it will present, the surface's size in device
+    // pixels, without pixels to write.
+    TRasterFrame TextureFrame(const void* Texture);
     // The picture's rows from Top down changed in this frame: SwapBuffers presents those (all of
     // them after the window was exposed).
     void SetChangedTop(int32_t Top) { FChangedTop = Top; }
@@ -123,6 +130,7 @@ private:
     void FollowScreen(QScreen* Screen);
     // The presenter of the processor's pictures, made at the first call.
     TRasterPresenter& Presenter();
+    QSize DeviceSize() const;
 
     bool FCpu = false;
     TRendererChoice FChoice;

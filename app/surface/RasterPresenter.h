@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Pictures drawn by the processor, put on the screen the cheapest way the platform has.
+// Pictures drawn by the processor, put on the screen the cheapest way the platform has, or the
+// fire's texture where the window system scales it itself.
 #pragma once
 
 #include <QSize>
@@ -27,6 +28,14 @@ public:
     virtual ~TRasterPresenter() = default;
     // The picture for the next frame, Size pixels; ready to be written when this returns.
     virtual TRasterFrame Frame(QSize Size) = 0;
+    // Whether the presenter scales the fire's texture to the picture itself (TextureFrame) rather
+    // than being handed the picture (Frame): the X server can, where sending whole pictures over
+    // a network would cost too much.
+    virtual bool ScalesTexture() { return false; }
+    // Takes the next frame's texture (FlameTexture::Size squared pixels of 4 bytes: blue, green,
+    // red, alpha premultiplied; row 0 at the picture's bottom) for a picture of Size pixels;
+    // answers that picture without pixels to write.
+    virtual TRasterFrame TextureFrame(QSize /*Size*/, const void* /*Texture*/) { return {}; }
     // Puts the picture's rows from Top down to its bottom on the screen.
     virtual void Present(int32_t Top) = 0;
     // Whether pictures reach the window at all: the toolkit has nothing to paint on for a window
