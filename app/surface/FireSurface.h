@@ -74,6 +74,7 @@ private:
     float OverlayOpacity();
     void DrawOverlay(int32_t Width, int32_t Height);
     int32_t BlendOverlay(const TRasterFrame& Frame, int32_t FlameTop);
+    int32_t HandOverlay(const TRasterFrame& Frame);
 
     TFire& FFire;
     QPointer<TOpenGLControl> OpenGLControl;

@@ -106,7 +106,7 @@ void TFireSurface::RenderPicture(int32_t LitRows) {
     }
     int32_t top = frame.Fresh ? 0 : frame.Height - std::max(rows, FPictureRows);
     if (FOverlay != nullptr || FOverlayBottom > 0) {
-        top = std::min(top, BlendOverlay(frame, frame.Height - rows));
+        top = std::min(top, scaled ? HandOverlay(frame) : BlendOverlay(frame, frame.Height - rows));
     }
     OpenGLControl->SetChangedTop(top);
     FPictureRows = rows;

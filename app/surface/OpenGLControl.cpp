@@ -299,6 +299,12 @@ bool TOpenGLControl::ScalesTexture() {
     return FCpu && handle() != nullptr && Presenter().ScalesTexture();
 }
 
+void TOpenGLControl::SetOverlay(const QImage* Picture, QPoint At, float Opacity) {
+    if (ScalesTexture()) {
+        FPresenter->SetOverlay(Picture, At, Opacity);
+    }
+}
+
 TRasterFrame TOpenGLControl::TextureFrame(const void* Texture) {
     if (!ScalesTexture()) {
         return {};

@@ -71,6 +71,8 @@ public:
     // TRasterPresenter::TextureFrame); the picture it will present, the surface's size in device
     // pixels, without pixels to write.
     TRasterFrame TextureFrame(const void* Texture);
+    // Over the picture of a presenter that scales the texture (see TRasterPresenter::SetOverlay).
+    void SetOverlay(const QImage* Picture, QPoint At, float Opacity);
     // The picture's rows from Top down changed in this frame: SwapBuffers presents those (all of
     // them after the window was exposed).
     void SetChangedTop(int32_t Top) { FChangedTop = Top; }

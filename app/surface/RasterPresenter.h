@@ -3,12 +3,14 @@
 // fire's texture where the window system scales it itself.
 #pragma once
 
+#include <QPoint>
 #include <QSize>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+class QImage;
 class QWindow;
 
 // A picture in memory: 32-bit pixels 0xAARRGGBB, rows top to bottom, Stride pixels apart.
@@ -36,6 +38,10 @@ public:
     // red, alpha premultiplied; row 0 at the picture's bottom) for a picture of Size pixels;
     // answers that picture without pixels to write.
     virtual TRasterFrame TextureFrame(QSize /*Size*/, const void* /*Texture*/) { return {}; }
+    // Where the presenter scales the texture, nobody writes its picture: Picture (premultiplied
+    // ARGB32, device pixels) is drawn at At over what each Present puts on the screen, at Opacity,
+    // until a null Picture takes it away.
+    virtual void SetOverlay(const QImage* /*Picture*/, QPoint /*At*/, float /*Opacity*/) {}
     // Puts the picture's rows from Top down to its bottom on the screen.
     virtual void Present(int32_t Top) = 0;
     // Whether pictures reach the window at all: the toolkit has nothing to paint on for a window

@@ -127,6 +127,29 @@ void TFireSurface::DrawOverlay(int32_t Width, int32_t Height) {
     glDisable(GL_BLEND);
 }
 
+// A presenter that scales the texture draws the overlay itself over the rows it presents: those
+// from the overlay's top down are presented while it shows, and all of them once more when it has
+// gone. Returns the top row changed, Frame.Height for none.
+int32_t TFireSurface::HandOverlay(const TRasterFrame& Frame) {
+    int32_t changed = Frame.Height;
+    if (FOverlayBottom > 0) {
+        changed = 0;
+        FOverlayBottom = 0;
+    }
+    const float opacity = OverlayOpacity();
+    const QImage* picture = opacity > 0.0f ? &FOverlay->Picture(QSize(Frame.Width, Frame.Height),
+                                                                OpenGLControl->devicePixelRatio())
+                                           : nullptr;
+    if (picture == nullptr || picture->isNull()) {
+        OpenGLControl->SetOverlay(nullptr, {}, 0.0f);
+        return changed;
+    }
+    const QPoint at = OverlayOrigin(*picture, Frame.Width);
+    OpenGLControl->SetOverlay(picture, at, opacity);
+    FOverlayBottom = std::min(at.y() + picture->height(), Frame.Height);
+    return std::min(changed, std::max(at.y(), 0));
+}
+
 // The picture keeps what was blended into it, so the rows the overlay covered and the flame does
 // not reach (FlameTop down) go black first; then the overlay is blended in anew. Returns the
 // top row changed, Frame.Height for none.

@@ -8,6 +8,7 @@
 #include "X11Connection.h"
 #include "X11TextureScaler.h"
 
+#include <QImage>
 #include <QWindow>
 
 #include <xcb/shm.h>
@@ -153,6 +154,21 @@ public:
         }
         m_scaler->Take(Texture);
         return {nullptr, 0, m_size.width(), m_size.height(), fresh};
+    }
+
+    void SetOverlay(const QImage* Picture, QPoint At, float Opacity) override {
+        if (Picture == nullptr || Picture->isNull()) {
+            m_scaler->SetOverlay({});
+            return;
+        }
+        m_scaler->SetOverlay({.Pixels = reinterpret_cast<const uint32_t*>(Picture->constBits()),
+                              .Stride = static_cast<int32_t>(Picture->bytesPerLine() / 4),
+                              .Width = Picture->width(),
+                              .Height = Picture->height(),
+                              .Key = Picture->cacheKey(),
+                              .X = At.x(),
+                              .Y = At.y(),
+                              .Opacity = Opacity});
     }
 
     void Present(int32_t Top) override {

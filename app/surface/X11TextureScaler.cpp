@@ -32,10 +32,11 @@ bool Has32BitPixmaps(xcb_connection_t* Connection, uint8_t Depth) {
     return false;
 }
 
-// The picture format of Visual, and the one of 24-bit pixels with red, green and blue in the
-// bytes the texture has them (its fourth byte ignored); 0 for one not found.
+// The picture format of Visual, the one of 24-bit pixels with red, green and blue in the bytes the
+// texture has them (its fourth byte ignored), and the one of 32-bit ARGB pixels (the overlay's);
+// 0 for one not found.
 void FindFormats(const xcb_render_query_pict_formats_reply_t* Formats, xcb_visualid_t Visual,
-                 uint32_t& WindowFormat, uint32_t& TextureFormat) {
+                 uint32_t& WindowFormat, uint32_t& TextureFormat, uint32_t& OverlayFormat) {
     for (auto s = xcb_render_query_pict_formats_screens_iterator(Formats); s.rem > 0;
          xcb_render_pictscreen_next(&s)) {
         for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem > 0;
@@ -56,6 +57,12 @@ void FindFormats(const xcb_render_query_pict_formats_reply_t* Formats, xcb_visua
             direct.green_mask == 0xFF && direct.blue_shift == 0 && direct.blue_mask == 0xFF &&
             direct.alpha_mask == 0) {
             TextureFormat = f.data->id;
+        }
+        if (f.data->type == XCB_RENDER_PICT_TYPE_DIRECT && f.data->depth == 32 &&
+            direct.red_shift == 16 && direct.red_mask == 0xFF && direct.green_shift == 8 &&
+            direct.green_mask == 0xFF && direct.blue_shift == 0 && direct.blue_mask == 0xFF &&
+            direct.alpha_shift == 24 && direct.alpha_mask == 0xFF) {
+            OverlayFormat = f.data->id;
         }
     }
 }
@@ -80,22 +87,26 @@ TX11TextureScaler::Make(xcb_connection_t* Connection, xcb_window_t Window, xcb_v
     }
     uint32_t windowFormat = 0;
     uint32_t textureFormat = 0;
+    uint32_t overlayFormat = 0;
     if (formats != nullptr) {
-        FindFormats(formats, Visual, windowFormat, textureFormat);
+        FindFormats(formats, Visual, windowFormat, textureFormat, overlayFormat);
     }
     std::free(formats);
     if (windowFormat == 0 || textureFormat == 0) {
         return nullptr;
     }
     return std::unique_ptr<TX11TextureScaler>(
-        new TX11TextureScaler(Connection, Window, windowFormat, textureFormat));
+        new TX11TextureScaler(Connection, Window, windowFormat, textureFormat,
+                              Has32BitPixmaps(Connection, 32) ? overlayFormat : 0));
 }
 
 TX11TextureScaler::TX11TextureScaler(xcb_connection_t* Connection, xcb_window_t Window,
-                                     uint32_t WindowFormat, uint32_t TextureFormat)
+                                     uint32_t WindowFormat, uint32_t TextureFormat,
+                                     uint32_t OverlayFormat)
     : m_connection(Connection), m_pixmap(xcb_generate_id(Connection)),
       m_gc(xcb_generate_id(Connection)), m_source(xcb_generate_id(Connection)),
-      m_target(xcb_generate_id(Connection)), m_sent(static_cast<size_t>(kSize) * kSize, 0) {
+      m_target(xcb_generate_id(Connection)), m_sent(static_cast<size_t>(kSize) * kSize, 0),
+      m_window(Window), m_overlayFormat(OverlayFormat) {
     xcb_create_pixmap(m_connection, kTextureDepth, m_pixmap, Window, kSize, kSize);
     // Black to begin with, as the texture's rows are until the flame reaches them.
     const uint32_t gcValues[] = {0, 0};
@@ -119,6 +130,7 @@ TX11TextureScaler::~TX11TextureScaler() {
     // window's end): the error that freeing it then brings is dropped.
     xcb_discard_reply(m_connection,
                       xcb_render_free_picture_checked(m_connection, m_target).sequence);
+    FreeOverlay();
     xcb_render_free_picture(m_connection, m_source);
     xcb_free_gc(m_connection, m_gc);
     xcb_free_pixmap(m_connection, m_pixmap);
@@ -181,6 +193,61 @@ void TX11TextureScaler::Take(const void* Texture) {
     takeRow(kSize - 1);
 }
 
+void TX11TextureScaler::FreeOverlay() {
+    if (m_overlayPicture != 0) {
+        xcb_render_free_picture(m_connection, m_overlayPicture);
+        xcb_free_pixmap(m_connection, m_overlayPixmap);
+        m_overlayPicture = 0;
+        m_overlayPixmap = 0;
+    }
+}
+
+// The overlay's pixmap lives while overlays come; a new picture of the same size is sent into it.
+void TX11TextureScaler::SetOverlay(const TX11Overlay& Overlay) {
+    if (Overlay.Pixels == nullptr || m_overlayFormat == 0 || Overlay.Width <= 0 ||
+        Overlay.Height <= 0) {
+        FreeOverlay();
+        m_overlay = {};
+        return;
+    }
+    const bool sameSize = m_overlayPicture != 0 && Overlay.Width == m_overlay.Width &&
+                          Overlay.Height == m_overlay.Height;
+    if (!sameSize) {
+        FreeOverlay();
+        m_overlayPixmap = xcb_generate_id(m_connection);
+        m_overlayPicture = xcb_generate_id(m_connection);
+        xcb_create_pixmap(m_connection, 32, m_overlayPixmap, m_window,
+                          static_cast<uint16_t>(Overlay.Width),
+                          static_cast<uint16_t>(Overlay.Height));
+        xcb_render_create_picture(m_connection, m_overlayPicture, m_overlayPixmap, m_overlayFormat,
+                                  0, nullptr);
+    }
+    if (!sameSize || Overlay.Key != m_overlay.Key) {
+        // A GC for the pixmap's depth, and as many whole rows a request as the server takes.
+        const xcb_gcontext_t gc = xcb_generate_id(m_connection);
+        xcb_create_gc(m_connection, gc, m_overlayPixmap, 0, nullptr);
+        const auto rowBytes = static_cast<uint32_t>(Overlay.Width) * 4;
+        const uint32_t largest = xcb_get_maximum_request_length(m_connection) * 4 - 64;
+        const int32_t perRequest = std::max<int32_t>(1, static_cast<int32_t>(largest / rowBytes));
+        std::vector<uint32_t> rows;
+        for (int32_t y = 0; y < Overlay.Height; y += perRequest) {
+            const int32_t count = std::min(perRequest, Overlay.Height - y);
+            rows.clear();
+            for (int32_t r = y; r < y + count; ++r) {
+                const uint32_t* line = Overlay.Pixels + std::ptrdiff_t{r} * Overlay.Stride;
+                rows.insert(rows.end(), line, line + Overlay.Width);
+            }
+            xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_overlayPixmap, gc,
+                          static_cast<uint16_t>(Overlay.Width), static_cast<uint16_t>(count), 0,
+                          static_cast<int16_t>(y), 0, 32, rowBytes * static_cast<uint32_t>(count),
+                          reinterpret_cast<const uint8_t*>(rows.data()));
+        }
+        xcb_free_gc(m_connection, gc);
+    }
+    m_overlay = Overlay;
+    m_overlay.Pixels = nullptr;
+}
+
 void TX11TextureScaler::Present(int32_t Top) {
     Top = std::max(Top, 0);
     if (Top >= m_height || m_width <= 0) {
@@ -189,4 +256,17 @@ void TX11TextureScaler::Present(int32_t Top) {
     xcb_render_composite(m_connection, XCB_RENDER_PICT_OP_SRC, m_source, XCB_RENDER_PICTURE_NONE,
                          m_target, 0, static_cast<int16_t>(Top), 0, 0, 0, static_cast<int16_t>(Top),
                          static_cast<uint16_t>(m_width), static_cast<uint16_t>(m_height - Top));
+    if (m_overlayPicture == 0 || m_overlay.Opacity <= 0.0f) {
+        return;
+    }
+    // The overlay's opacity as a mask of one solid colour, premultiplied as the overlay is.
+    const auto alpha =
+        static_cast<uint16_t>(std::lround(std::clamp(m_overlay.Opacity, 0.0f, 1.0f) * 0xFFFF));
+    const uint32_t mask = xcb_generate_id(m_connection);
+    xcb_render_create_solid_fill(m_connection, mask, {alpha, alpha, alpha, alpha});
+    xcb_render_composite(m_connection, XCB_RENDER_PICT_OP_OVER, m_overlayPicture, mask, m_target, 0,
+                         0, 0, 0, static_cast<int16_t>(m_overlay.X),
+                         static_cast<int16_t>(m_overlay.Y), static_cast<uint16_t>(m_overlay.Width),
+                         static_cast<uint16_t>(m_overlay.Height));
+    xcb_render_free_picture(m_connection, mask);
 }
