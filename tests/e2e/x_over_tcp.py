@@ -18,10 +18,11 @@ from x_relay import XRelay
 
 exe = sys.argv[1]
 bounded = "--bounded" in sys.argv[2:]
-# Over SPAN seconds of burning: at most BOUND bytes (a generous bound; bench/x_over_tcp.sh
-# measures the figure), and at least FLOWING, or the fire would have stopped being drawn.
+# Over SPAN seconds of burning: at most BOUND bytes, and at least FLOWING, or the fire would have
+# stopped being drawn. The bound is generous (bench/x_over_tcp.sh measures the figure): the
+# texture's changed rows at 60 frames/s can reach 55 MB, whole pictures send 750 MB and more.
 SPAN = 5.0
-BOUND = 60e6
+BOUND = 150e6
 FLOWING = 0.5e6
 WIDTH, HEIGHT = 1280, 800
 checks = Checks()
