@@ -90,6 +90,7 @@ private:
     // The window's state, changed by the program or by the window manager, applied to the
     // window's own parts: the menu bar, the panels, the edge, the pointer.
     void FollowWindowState(Qt::WindowStates OldState);
+    void TakeKeyboardWithoutWindowManager();
     void PaintEdgeOnServer(bool Value);
 
     void BuildMainMenu();

@@ -91,6 +91,15 @@ void TFormSettings::SetFullScreen(bool Value) {
     }
 }
 
+// A window manager activates a new window; without one the keyboard follows the pointer, the
+// window never becomes the active one, and its shortcuts (Ctrl+Q) never fire. The window takes
+// the keyboard itself once it is mapped (Qt defers the request until then).
+void TFormSettings::TakeKeyboardWithoutWindowManager() {
+    if (X11WindowManager(winId()) == TX11WindowManager::Missing) {
+        activateWindow();
+    }
+}
+
 // The window manager takes the frame off a full-screen window and puts it back afterwards, so
 // the border follows the window state. Hiding the menu bar gives its height to the fire. A
 // minimized window keeps its full screen.

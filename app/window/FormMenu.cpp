@@ -199,6 +199,7 @@ void TFormSettings::FormShow(QObject*) {
 void TFormSettings::showEvent(QShowEvent* Event) {
     if (!Event->spontaneous()) {
         FormShow(this);
+        TakeKeyboardWithoutWindowManager();
     }
     QMainWindow::showEvent(Event);
 }
