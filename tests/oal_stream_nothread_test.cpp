@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,21 @@ const bool kNullDevice = [] {
 // What the child found, as its exit status.
 enum Outcome { Refused = 0, NoContext = 2, Threw = 3, Started = 4, LimitNotSet = 5 };
 
+// Where a freed block goes; volatile, so that the block is really had and freed.
+void* volatile Reserved = nullptr;
+
+// The heap grown by Bytes and kept grown: what the stream allocates for itself comes from there
+// once the address space is capped, whatever the size of the synthesizer's state.
+void GrowHeap(size_t Bytes) {
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * Bytes));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * Bytes));
+    Reserved = std::malloc(Bytes);
+    if (Reserved == nullptr) {
+        std::abort();
+    }
+    std::free(Reserved);
+}
+
 // The address space this process has mapped now, in bytes.
 rlim_t MappedBytes() {
     unsigned long pages = 0;
@@ -35,14 +51,15 @@ rlim_t MappedBytes() {
     return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
 }
 
-// In a child of its own, with the device open, the address space is capped a megabyte above what
-// is mapped: a thread's stack (2 MB or more) can no longer be had, which is how a starved machine
-// refuses a thread (std::thread then throws std::system_error).
+// In a child of its own, with the device open and 4 MB of heap to spare, the address space is
+// capped a megabyte above what is mapped: a thread's stack (2 MB or more) can no longer be had,
+// which is how a starved machine refuses a thread (std::thread then throws std::system_error).
 Outcome StartWithoutThreads() {
     InitOpenAL();
     if (alcGetCurrentContext() == nullptr) {
         return NoContext;
     }
+    GrowHeap(size_t{4} << 20);
     const rlimit cap{MappedBytes() + (rlim_t{1} << 20), RLIM_INFINITY};
     if (setrlimit(RLIMIT_AS, &cap) != 0) {
         return LimitNotSet;
