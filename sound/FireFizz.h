@@ -8,11 +8,11 @@
 #include <cstddef>
 
 // The hiss of hot wood and gas between the snaps: noise from where the roar fades, about 500 Hz,
-// falling gently above a kilohertz, far under the roar. It rises and falls with the roar's gusts
-// and wanders unevenly on its own from moment to moment, with a sizzle of tiny single-sample
-// ticks in it, too small to be heard as snaps. Wide, but not as wide as two separate sounds: the
-// channels share most of it. It is made live from noise, so it never repeats; nothing is
-// allocated.
+// falling above 750 Hz to a faint shelf from about 3 kHz to 9 kHz, far under the roar. It rises and
+// falls with the roar's gusts and wanders unevenly on its own from moment to moment, with a sizzle
+// of tiny single-sample ticks in it, too small to be heard as snaps. Wide, but not as wide as two
+// separate sounds: the channels share most of it. It is made live from noise, so it never repeats;
+// nothing is allocated.
 class TFireFizz final {
 public:
     TFireFizz(uint64_t seed, double rate);
@@ -35,5 +35,5 @@ private:
     float m_gain = 0.0f, m_step = 0.0f;
     size_t m_phase = 0;
     double m_untilSizzle = 0.0; // frames to the next tick of the sizzle
-    TBiquad m_high[2], m_highB[2], m_low[2];
+    TBiquad m_high[2], m_highB[2], m_low[2], m_hissHigh[2], m_hissLow[2];
 };

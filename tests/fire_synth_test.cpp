@@ -259,7 +259,8 @@ TEST(FireSnaps, SomeSnapsHaveBodiesOfRingOrBurst) {
 }
 
 // Between the snaps, the roar carries a fizz: from 500 Hz up a small share of the bed's energy,
-// and no dark notch in the middle: 1-3 kHz as dense as 3-8 kHz or denser.
+// little of it at 1-3 kHz, but no dark notch there either: 1-3 kHz nearly as dense as 3-8 kHz
+// or denser.
 TEST(FireFizz, FillsTheBedEvenlyAboveTheRoar) {
     TFireRoar roar(4, kRate);
     TFireFizz fizz(5, kRate);
@@ -289,6 +290,9 @@ TEST(FireFizz, FillsTheBedEvenlyAboveTheRoar) {
     EXPECT_GE(above500, 0.015);
     EXPECT_LE(above500, 0.08);
     EXPECT_GE(10.0 * std::log10(band(1000.0, 3000.0) / band(3000.0, 8000.0)), -4.0);
+    // A fire's bed holds little at 1-3 kHz: 22 dB under the whole here, so that the program's
+    // bed, whose few quiet stretches vary from run to run, stays 20 dB under it.
+    EXPECT_LE(10.0 * std::log10(band(1000.0, 3000.0) * 2000.0 / power(left)), -22.0);
 }
 
 TEST(FireSynth, SnapRateRisesWithTheBurningRateWithinItsRange) {
