@@ -123,7 +123,10 @@ class Program:
             if self.proc.poll() is not None:
                 break
             time.sleep(0.2)
-        raise RuntimeError("the main window did not appear")
+        with open(self.stderr_path) as f:
+            said = f.read().strip()
+        raise RuntimeError(f"the main window did not appear (status {self.proc.poll()}; "
+                           f"stderr: {said!r})")
 
     def wm_state(self):
         return run("xprop", "-id", self.window, "_NET_WM_STATE", check=False)
