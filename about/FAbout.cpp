@@ -18,21 +18,13 @@ TAboutBox* AboutBox = nullptr;
 
 namespace {
 
-const QString kCopyrightOpening = QStringLiteral("Copyright \u00a9 ");
 constexpr int kFirstYear = 2026;
-const QString kCopyrightClosing = QStringLiteral(" The Cindrova developers");
 
 // "2026" in the first year (or on a clock set before it), "2026-2031" later on.
 QString copyrightYears(int Year) {
     return Year <= kFirstYear ? QString::number(kFirstYear)
                               : QStringLiteral("%1-%2").arg(kFirstYear).arg(Year);
 }
-
-// The licence is the MIT licence of the LICENSE file, as the metainfo declares it.
-const QString kLegalNotice = QStringLiteral(
-    "Free software under the MIT licence: anyone may use, copy, change and pass it on, keeping "
-    "its copyright and licence notice. It is provided as is, without warranty of any kind; the "
-    "makers accept no liability for any damage arising from its use.");
 
 int localYear() {
     return QDate::currentDate().year();
@@ -117,9 +109,13 @@ TAboutBox::TAboutBox(QWidget* parent)
     Bevel1->setLineWidth(1);
     Label3 = makeLabel(Bevel1, "Label3", Bevel1->rect().adjusted(10, 8, -10, -8));
     Label3->setWordWrap(true);
-    Label3->setText(kLegalNotice);
+    // The licence is the MIT licence of the LICENSE file, as the metainfo declares it.
+    Label3->setText(
+        tr("Free software under the MIT licence: anyone may use, copy, change and pass it on, "
+           "keeping its copyright and licence notice. It is provided as is, without warranty of "
+           "any kind; the makers accept no liability for any damage arising from its use."));
 
-    ButtonOk = new QPushButton(QStringLiteral("OK"), this);
+    ButtonOk = new QPushButton(tr("OK"), this);
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
     ButtonOk->setGeometry(292, 344, 100, 25);
     ButtonOk->setDefault(true);
@@ -133,11 +129,13 @@ void TAboutBox::SetYearSource(TYearSource source) {
 }
 
 void TAboutBox::Show(const QString& Product, const QString& Version, const QString& Comments) {
-    setWindowTitle(QStringLiteral("About ") + Product);
+    setWindowTitle(tr("About %1").arg(Product));
     ProductName->setText(Product);
     LabelVersion->setText(Version);
     LabelVersion->adjustSize();
-    Copyright->setText(kCopyrightOpening + copyrightYears(FYearSource()) + kCopyrightClosing);
+    // The holders' name and the legal word stay as they are in every language.
+    Copyright->setText(QStringLiteral("Copyright \u00a9 %1 The Cindrova developers")
+                           .arg(copyrightYears(FYearSource())));
     LabelComments->setText(Comments);
     ButtonOk->setFocus();
     exec();

@@ -2,6 +2,8 @@
 // The graphics report: the OpenGL driver's three strings on three lines.
 #include "GLInfo.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString fromDriver(const char* text) {
@@ -11,6 +13,9 @@ QString fromDriver(const char* text) {
 } // namespace
 
 QString GLInfoText(const char* vendor, const char* renderer, const char* version) {
-    return QStringLiteral("Vendor: ") + fromDriver(vendor) + QStringLiteral("\r\nVideo: ") +
-           fromDriver(renderer) + QStringLiteral("\r\nOpenGL: ") + fromDriver(version);
+    return QCoreApplication::translate("GLInfo", "Vendor: %1").arg(fromDriver(vendor)) +
+           QStringLiteral("\r\n") +
+           QCoreApplication::translate("GLInfo", "Video: %1").arg(fromDriver(renderer)) +
+           QStringLiteral("\r\n") +
+           QCoreApplication::translate("GLInfo", "OpenGL: %1").arg(fromDriver(version));
 }

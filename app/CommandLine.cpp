@@ -3,15 +3,22 @@
 #include "CommandLine.h"
 
 #include "Latin1.h"
+#include "Translations.h"
 #include "Version.h"
 
 #include <FireSettings.h>
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
+
+// The command line's texts in the user's language, once the translations are installed.
+class CommandLine {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 namespace {
 
@@ -23,7 +30,7 @@ QString ColourNames() {
     QString names;
     for (int32_t i = 0; i < ColourCount(); ++i) {
         if (i > 0) {
-            names += i + 1 == ColourCount() ? QStringLiteral(" or ") : QStringLiteral(", ");
+            names += i + 1 == ColourCount() ? CommandLine::tr(" or ") : CommandLine::tr(", ");
         }
         names += Latin1(ColourRow(i).Option);
     }
@@ -47,20 +54,21 @@ std::optional<int32_t> ParseInteger(const QString& Text, int32_t Min, int32_t Ma
 const QStringList kRenderers{QStringLiteral("auto"), QStringLiteral("gl"), QStringLiteral("cpu")};
 
 TCommandLineExit Refuse(const QString& Program, const QString& Why) {
-    return {2, Program + QStringLiteral(": ") + Why + QStringLiteral(" (see --help)\n")};
+    return {2, Program + QStringLiteral(": ") + Why + CommandLine::tr(" (see --help)") +
+                   QLatin1Char('\n')};
 }
 
 // The window's keys, after the options; the steps are the sliders' own.
 QString KeysHelp() {
     const TSettingRow& volume = SettingRow("TrackBarSoundVolume");
     const TSettingRow& rate = SettingRow("TrackBarBurningRate");
-    return QStringLiteral("\nKeys in the window and in full screen:\n"
-                          "  Esc, F11                Switch between the window and full screen.\n"
-                          "  Up, Down, volume keys   Volume up or down by %1.\n"
-                          "  M, mute key             Mute, or sound on again.\n"
-                          "  Left, Right             Burning rate down or up by %2.\n"
-                          "  C                       The next flame colour.\n"
-                          "  Ctrl+Q                  Quit, saving the settings.\n")
+    return CommandLine::tr("\nKeys in the window and in full screen:\n"
+                           "  Esc, F11                Switch between the window and full screen.\n"
+                           "  Up, Down, volume keys   Volume up or down by %1.\n"
+                           "  M, mute key             Mute, or sound on again.\n"
+                           "  Left, Right             Burning rate down or up by %2.\n"
+                           "  C                       The next flame colour.\n"
+                           "  Ctrl+Q                  Quit, saving the settings.\n")
         .arg(volume.Page)
         .arg(rate.Line);
 }
@@ -101,58 +109,61 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
     // Screen-saver hacks are traditionally started as "-root": one dash works as well as two.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
-        QStringLiteral("Shows a burning fire, in a window of its own or inside another window."));
+        CommandLine::tr("Shows a burning fire, in a window of its own or inside another window."));
     // Qt's own options are not taken: the command line is read before Qt starts.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Print these options and exit."));
+                                  CommandLine::tr("Print these options and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Print the name and version and exit."));
+                                     CommandLine::tr("Print the name and version and exit."));
     const QCommandLineOption fullScreen(QStringLiteral("fullscreen"),
-                                        QStringLiteral("Start in full screen."));
+                                        CommandLine::tr("Start in full screen."));
     const QCommandLineOption windowId(
         QStringLiteral("window-id"),
-        QStringLiteral("Draw the fire into the existing X window <id> (decimal or 0x hex), "
-                       "filling it; it wins over --root."),
+        CommandLine::tr("Draw the fire into the existing X window <id> (decimal or 0x hex), "
+                        "filling it; it wins over --root."),
         QStringLiteral("id"));
     const QCommandLineOption root(
         QStringLiteral("root"),
-        QStringLiteral("Draw the fire into the window named by XSCREENSAVER_WINDOW when it is set, "
-                       "else into the root window."));
+        CommandLine::tr(
+            "Draw the fire into the window named by XSCREENSAVER_WINDOW when it is set, "
+            "else into the root window."));
     const QCommandLineOption sound(QStringLiteral("sound"),
-                                   QStringLiteral("Play the crackle in another window too; it is "
-                                                  "silent there unless this is given."));
+                                   CommandLine::tr("Play the crackle in another window too; it is "
+                                                   "silent there unless this is given."));
     const QCommandLineOption color(QStringLiteral("color"),
-                                   QStringLiteral("Flame colour: %1.").arg(ColourNames()),
+                                   CommandLine::tr("Flame colour: %1.").arg(ColourNames()),
                                    QStringLiteral("name"));
     parser.addOptions({help, version, fullScreen, windowId, root, sound, color});
     // The sliders that have an option, in the order of their rows.
     for (const TSettingRow& row : FireSettingRows) {
         if (row.Kind == TSettingKind::Slider && !row.Option.empty()) {
-            parser.addOption(QCommandLineOption(
-                Latin1(row.Option),
-                QStringLiteral("%1, %2 to %3.").arg(Latin1(row.Help)).arg(row.Min).arg(row.Max),
-                QStringLiteral("n")));
+            parser.addOption(QCommandLineOption(Latin1(row.Option),
+                                                CommandLine::tr("%1, %2 to %3.")
+                                                    .arg(SettingText(row.Help))
+                                                    .arg(row.Min)
+                                                    .arg(row.Max),
+                                                QStringLiteral("n")));
         }
     }
     const QCommandLineOption maxFps(
         QStringLiteral("max-fps"),
-        QStringLiteral("Draw at most <n> frames a second; 0 draws as fast as possible."),
+        CommandLine::tr("Draw at most <n> frames a second; 0 draws as fast as possible."),
         QStringLiteral("n"));
     parser.addOption(maxFps);
     const QCommandLineOption renderer(
         QStringLiteral("renderer"),
-        QStringLiteral("Draw with gl (OpenGL), cpu (the processor), or auto: the processor where "
-                       "OpenGL runs in software, OpenGL elsewhere (the default)."),
+        CommandLine::tr("Draw with gl (OpenGL), cpu (the processor), or auto: the processor where "
+                        "OpenGL runs in software, OpenGL elsewhere (the default)."),
         QStringLiteral("name"));
     const QCommandLineOption burnOut(
         QStringLiteral("burn-out"),
-        QStringLiteral("Let the fire burn out after <minutes> (1 to 600) and end the program; in "
-                       "another program's window it stays dark."),
+        CommandLine::tr("Let the fire burn out after <minutes> (1 to 600) and end the program; in "
+                        "another program's window it stays dark."),
         QStringLiteral("minutes"));
     const QCommandLineOption noKeepAwake(
         QStringLiteral("no-keep-awake"),
-        QStringLiteral("Let the screen blank and the screen saver start while the fire is shown "
-                       "in full screen."));
+        CommandLine::tr("Let the screen blank and the screen saver start while the fire is shown "
+                        "in full screen."));
     parser.addOptions({renderer, burnOut, noKeepAwake});
 
     if (!parser.parse(Arguments)) {
@@ -169,7 +180,7 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
             0, QStringLiteral("%1 %2\n").arg(QLatin1String(AppName), QLatin1String(AppVersion))};
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return Refuse(program, QStringLiteral("Unexpected argument '%1'.")
+        return Refuse(program, CommandLine::tr("Unexpected argument '%1'.")
                                    .arg(parser.positionalArguments().constFirst()));
     }
 
@@ -184,7 +195,7 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
         result.WindowId = ParseWindowId(text);
         if (!result.WindowId) {
             return Refuse(program,
-                          QStringLiteral("'%1' is no window id (decimal or 0x hex).").arg(text));
+                          CommandLine::tr("'%1' is no window id (decimal or 0x hex).").arg(text));
         }
     }
     if (parser.isSet(root) && !result.WindowId) {
@@ -195,22 +206,22 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
             if (!result.WindowId) {
                 return Refuse(
                     program,
-                    QStringLiteral("XSCREENSAVER_WINDOW='%1' is no window id.").arg(SaverWindow));
+                    CommandLine::tr("XSCREENSAVER_WINDOW='%1' is no window id.").arg(SaverWindow));
             }
         }
     }
     if (result.FullScreen && result.HackMode()) {
         return Refuse(program,
-                      QStringLiteral("--fullscreen cannot go with --window-id or --root."));
+                      CommandLine::tr("--fullscreen cannot go with --window-id or --root."));
     }
     // A number out of range names the range: "a whole number from 1 to 10".
     const auto refuseNumber = [&](const QString& Name, int32_t Min, int32_t Max) {
         const QString range =
-            Max == kNoLimit ? QStringLiteral("a whole number from %1").arg(Min)
-                            : QStringLiteral("a whole number from %1 to %2").arg(Min).arg(Max);
+            Max == kNoLimit ? CommandLine::tr("a whole number from %1").arg(Min)
+                            : CommandLine::tr("a whole number from %1 to %2").arg(Min).arg(Max);
         return Refuse(
             program,
-            QStringLiteral("--%1 takes %2, not '%3'.").arg(Name, range, parser.value(Name)));
+            CommandLine::tr("--%1 takes %2, not '%3'.").arg(Name, range, parser.value(Name)));
     };
     if (parser.isSet(color)) {
         const QString name = parser.value(color).toLower();
@@ -219,7 +230,7 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
             ++index;
         }
         if (index == ColourCount()) {
-            return Refuse(program, QStringLiteral("--color takes %1, not '%2'.")
+            return Refuse(program, CommandLine::tr("--color takes %1, not '%2'.")
                                        .arg(ColourNames(), parser.value(color)));
         }
         result.Settings[std::string(ColourRow(index).Control)] = 1;
@@ -227,7 +238,7 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
     if (parser.isSet(renderer)) {
         const qsizetype index = kRenderers.indexOf(parser.value(renderer).toLower());
         if (index < 0) {
-            return Refuse(program, QStringLiteral("--renderer takes gl, cpu or auto, not '%1'.")
+            return Refuse(program, CommandLine::tr("--renderer takes gl, cpu or auto, not '%1'.")
                                        .arg(parser.value(renderer)));
         }
         result.Renderer = static_cast<TRenderer>(index);

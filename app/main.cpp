@@ -8,6 +8,7 @@
 #include "Log.h"
 #include "RendererChoice.h"
 #include "SessionBus.h"
+#include "Translations.h"
 #include "UnixSignals.h"
 #include "Version.h"
 #include "X11Connection.h"
@@ -27,10 +28,20 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    const auto parsed = ParseCommandLine(arguments, qEnvironmentVariable("XSCREENSAVER_WINDOW"));
-    if (const auto* done = std::get_if<TCommandLineExit>(&parsed)) {
-        std::fputs(done->Text.toLocal8Bit().constData(), done->Status == 0 ? stdout : stderr);
-        return done->Status;
+    const QString saverWindow = qEnvironmentVariable("XSCREENSAVER_WINDOW");
+    const auto parsed = ParseCommandLine(arguments, saverWindow);
+    if (std::holds_alternative<TCommandLineExit>(parsed)) {
+        // Said in the user's language: translations need an application object, and one that
+        // opens no display costs nothing on the way out.
+        // Named as the parser's usage line names the program: by its file name alone.
+        QByteArray name = QFileInfo(arguments[0]).fileName().toLocal8Bit();
+        int nameCount = 1;
+        char* nameOnly[] = {name.data(), nullptr};
+        QCoreApplication text(nameCount, nameOnly);
+        InstallTranslations();
+        const auto done = std::get<TCommandLineExit>(ParseCommandLine(arguments, saverWindow));
+        std::fputs(done.Text.toLocal8Bit().constData(), done.Status == 0 ? stdout : stderr);
+        return done.Status;
     }
     const TCommandLine& options = std::get<TCommandLine>(parsed);
     EndOnSignalsDuringStartUp();
@@ -61,6 +72,7 @@ int main(int argc, char* argv[]) {
                      qPrintable(program));
         return 1;
     }
+    InstallTranslations();
     QApplication::setApplicationName(QString::fromLatin1(AppName));
     QApplication::setApplicationVersion(QString::fromLatin1(AppVersion));
     TUnixSignals unixSignals;

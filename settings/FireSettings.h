@@ -214,6 +214,10 @@ inline constexpr TSettingRow FireSettingRows[] = {
 
 inline constexpr size_t FireSettingCount = std::size(FireSettingRows);
 
+// The translation context of the table's texts that a person reads (captions, panels' captions,
+// options' help); the spaces that pad a caption are kept as they are, not translated.
+inline constexpr std::string_view FireSettingTextContext = "FireSettings";
+
 // The colour rows, counted in table order.
 constexpr int32_t ColourCount() {
     int32_t count = 0;

@@ -10,19 +10,24 @@ set -euo pipefail
 # where it shares none (a remote display), the X server scales the fire's texture itself.
 # libxcb-screensaver0-dev, libwayland-dev, wayland-protocols, qt6-base-private-dev: the screen kept
 # awake on X11 and Wayland (Qt 6.4 has no interface to the Wayland surface but its private one).
+# qt6-tools-dev and qt6-l10n-tools: the translations are compiled with lrelease (and brought up to
+# date with lupdate); qt6-translations-l10n: Qt's own texts, such as the command line's usage line,
+# in the user's language.
 build_pkgs=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libgl-dev libopenal-dev
     libopenal1 qt6-qpa-plugins libxcb1-dev libxcb-shm0-dev libxcb-render0-dev fonts-dejavu-core
-    libxcb-screensaver0-dev libwayland-dev wayland-protocols qt6-base-private-dev)
+    libxcb-screensaver0-dev libwayland-dev wayland-protocols qt6-base-private-dev qt6-tools-dev
+    qt6-l10n-tools qt6-translations-l10n)
 # dpkg-dev and lintian make and check the Debian package; weston and qt6-wayland run the window's
 # end-to-end tests a second time on Wayland; clang-format-14 checks the code's layout. dbus-x11's
 # dbus-launch is what libdbus launches a bus with when none is named: e2e_session_bus checks that
 # the program never has it do so. wmctrl asks the window manager for full screen as its own key
-# binding would (e2e_full_screen).
+# binding would (e2e_full_screen). at-spi2-core (the accessibility bus and its registry) and
+# python3-pyatspi let e2e_accessibility read the window as a screen reader does.
 test_pkgs=(python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb
     xauth openbox xdotool x11-utils procps imagemagick sox libxfixes-dev desktop-file-utils
     appstream xscreensaver groff-base libxdamage-dev acl dpkg-dev lintian weston qt6-wayland
     suckless-tools x11-xserver-utils sway swayidle dbus-daemon dbus-x11 python3-dbus python3-gi
-    clang-format-14 wmctrl)
+    clang-format-14 wmctrl at-spi2-core python3-pyatspi)
 
 # What tools/package.sh needs besides the build: dpkg-shlibdeps.
 package_pkgs=(dpkg-dev)

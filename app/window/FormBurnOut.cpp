@@ -61,10 +61,9 @@ void TFormSettings::BurnOutTick() {
     // The controls keep the user's values; only the flame and the sound are told. An inactive
     // window's sound stays silent; its activation applies the strength.
     FFire->SetStrength(FBurnOut.Strength(now), isActiveWindow());
-    MenuBurnOut->setTitle(
-        FBurnOut.Running()
-            ? QStringLiteral("Burn Out (%1 left)").arg(TimeLeft(FBurnOut.Remaining(now)))
-            : QStringLiteral("Burn Out"));
+    MenuBurnOut->setTitle(FBurnOut.Running()
+                              ? tr("Burn Out (%1 left)").arg(TimeLeft(FBurnOut.Remaining(now)))
+                              : tr("Burn Out"));
     UpdateKeepAwake();
     if (phase == TBurnOut::TPhase::Off) {
         FBurnOutTimer.stop();

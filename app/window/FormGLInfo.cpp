@@ -11,15 +11,16 @@
 QString TFormSettings::GetGLInfo() {
     if (OpenGLControl->DrawsWithCpu()) {
         const TRendererChoice& gl = OpenGLControl->RendererChoice();
-        const auto either = [](const QString& Value, const char* Otherwise) {
-            return (Value.isEmpty() ? QString::fromLatin1(Otherwise) : Value).toUtf8();
+        const auto either = [](const QString& Value, const QString& Otherwise) {
+            return (Value.isEmpty() ? Otherwise : Value).toUtf8();
         };
         const QByteArray renderer =
-            gl.GLRenderer.isEmpty()
-                ? QByteArray("drawn by the processor")
-                : (gl.GLRenderer + QStringLiteral(" (not used: drawn by the processor)")).toUtf8();
-        return GLInfoText(either(gl.GLVendor, "none").constData(), renderer.constData(),
-                          either(gl.GLVersion, "not used").constData());
+            (gl.GLRenderer.isEmpty()
+                 ? tr("drawn by the processor")
+                 : tr("%1 (not used: drawn by the processor)").arg(gl.GLRenderer))
+                .toUtf8();
+        return GLInfoText(either(gl.GLVendor, tr("none")).constData(), renderer.constData(),
+                          either(gl.GLVersion, tr("not used")).constData());
     }
     const TRendererChoice context = OpenGLControl->ContextReport();
     return GLInfoText(context.GLVendor.toUtf8().constData(),

@@ -50,8 +50,8 @@ bool TFormSettings::FormKeyDown(QObject*, QKeyEvent* Event) {
         const bool up = key == Qt::Key_Up || key == Qt::Key_VolumeUp;
         const int volume = step(&TFireSettings::Volume, up ? QAbstractSlider::SliderPageStepAdd
                                                            : QAbstractSlider::SliderPageStepSub);
-        text = FFire->Settings().Mute ? QStringLiteral("Volume %1 (muted)").arg(volume)
-                                      : QStringLiteral("Volume %1").arg(volume);
+        text = FFire->Settings().Mute ? tr("Volume %1 (muted)").arg(volume)
+                                      : tr("Volume %1").arg(volume);
         break;
     }
     case Qt::Key_Left:
@@ -59,7 +59,7 @@ bool TFormSettings::FormKeyDown(QObject*, QKeyEvent* Event) {
         const int rate =
             step(&TFireSettings::Rate, key == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
                                                             : QAbstractSlider::SliderSingleStepSub);
-        text = QStringLiteral("Burning rate %1").arg(rate);
+        text = tr("Burning rate %1").arg(rate);
         break;
     }
     case Qt::Key_M:
@@ -105,5 +105,5 @@ void TFormSettings::ShowOnScreen(const QString& Text) {
 }
 
 QString TFormSettings::MuteText() const {
-    return MenuMute->isChecked() ? QStringLiteral("Muted") : QStringLiteral("Sound on");
+    return MenuMute->isChecked() ? tr("Muted") : tr("Sound on");
 }

@@ -4,6 +4,7 @@
 #include "FSettings.h"
 #include "Fire.h"
 #include "Latin1.h"
+#include "Translations.h"
 #include "Version.h"
 
 #include <FAbout.h>
@@ -34,8 +35,8 @@ QIcon Swatch(QColor Color) {
 // Menus and items belong to the window, not to the menu bar, so they outlive a menu bar that is
 // taken off the window.
 void TFormSettings::BuildMainMenu() {
-    const auto item = [this](QMenu* Menu, std::string_view Name, std::string_view Caption) {
-        auto* action = new QAction(Latin1(Caption), this);
+    const auto item = [this](QMenu* Menu, std::string_view Name, const QString& Caption) {
+        auto* action = new QAction(Caption, this);
         Menu->addAction(action);
         action->setObjectName(Latin1(Name));
         connect(action, &QAction::triggered, this, [this, action] { MenuClick(action); });
@@ -54,7 +55,7 @@ void TFormSettings::BuildMainMenu() {
     };
     // A colour item's data is its number among the colour rows.
     const auto colour = [&, this](QMenu* Menu, const TSettingRow& Row, int32_t Tag) {
-        QAction* action = item(Menu, Row.Control, Row.Caption);
+        QAction* action = item(Menu, Row.Control, SettingText(Row.Caption));
         action->setCheckable(true);
         action->setData(Tag);
         action->setIcon(Swatch(QColor::fromRgb(Row.Swatch)));
@@ -87,7 +88,8 @@ void TFormSettings::BuildMainMenu() {
                 ++colours;
             } else if (here) {
                 const bool slider = row.Kind == TSettingKind::Slider;
-                QAction* action = item(Menu, slider ? row.Item : row.Control, row.Caption);
+                QAction* action =
+                    item(Menu, slider ? row.Item : row.Control, SettingText(row.Caption));
                 if (!slider) {
                     action->setCheckable(true);
                     connect(action, &QAction::toggled, this, [this, &row](bool Checked) {
@@ -100,56 +102,56 @@ void TFormSettings::BuildMainMenu() {
         }
     };
 
-    MenuFiles = menu("MenuFiles", QStringLiteral("Files"));
-    MenuQuit = item(MenuFiles, "MenuQuit", "Quit");
+    MenuFiles = menu("MenuFiles", tr("Files"));
+    MenuQuit = item(MenuFiles, "MenuQuit", tr("Quit"));
     MenuQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     // The window holds the item too, so that Ctrl+Q still quits while the menu bar is off the
     // window in full screen.
     addAction(MenuQuit);
 
-    MenuView = menu("MenuView", QStringLiteral("View"));
-    MenuFullScreen = item(MenuView, "MenuFullScreen", "Full Screen Esc");
-    MenuKeepAwake = item(MenuView, "MenuKeepAwake", "Keep Screen Awake");
+    MenuView = menu("MenuView", tr("View"));
+    MenuFullScreen = item(MenuView, "MenuFullScreen", tr("Full Screen Esc"));
+    MenuKeepAwake = item(MenuView, "MenuKeepAwake", tr("Keep Screen Awake"));
     MenuKeepAwake->setCheckable(true);
     MenuKeepAwake->setChecked(FOptions.KeepAwake);
 
-    MenuFlame = menu("MenuFlame", QStringLiteral("Flame"));
+    MenuFlame = menu("MenuFlame", tr("Flame"));
     MenuColors = new QActionGroup(this);
     settings(MenuFlame);
     MenuItem3 = separator(MenuFlame, "MenuItem3");
-    MenuBurnOut = new QMenu(QStringLiteral("Burn Out"), this);
+    MenuBurnOut = new QMenu(tr("Burn Out"), this);
     MenuBurnOut->setObjectName(QLatin1String("MenuBurnOut"));
     MenuFlame->addMenu(MenuBurnOut)->setObjectName(QLatin1String("MenuBurnOut"));
     MenuBurnOutTimes = new QActionGroup(this);
     // An item's data is its timer's length in minutes, 0 for none.
     const struct {
         std::string_view Name;
-        std::string_view Caption;
+        const char* Caption;
         int32_t Minutes;
-    } burnOuts[] = {{"MenuBurnOutOff", "Off", 0},
-                    {"MenuBurnOut15", "15 min", 15},
-                    {"MenuBurnOut30", "30 min", 30},
-                    {"MenuBurnOut60", "1 hour", 60},
-                    {"MenuBurnOut120", "2 hours", 120}};
+    } burnOuts[] = {{"MenuBurnOutOff", QT_TR_NOOP("Off"), 0},
+                    {"MenuBurnOut15", QT_TR_NOOP("15 min"), 15},
+                    {"MenuBurnOut30", QT_TR_NOOP("30 min"), 30},
+                    {"MenuBurnOut60", QT_TR_NOOP("1 hour"), 60},
+                    {"MenuBurnOut120", QT_TR_NOOP("2 hours"), 120}};
     for (const auto& burnOut : burnOuts) {
-        QAction* action = item(MenuBurnOut, burnOut.Name, burnOut.Caption);
+        QAction* action = item(MenuBurnOut, burnOut.Name, tr(burnOut.Caption));
         action->setCheckable(true);
         action->setData(burnOut.Minutes);
         MenuBurnOutTimes->addAction(action);
         action->setChecked(burnOut.Minutes == 0);
     }
-    MenuSound = menu("MenuSound", QStringLiteral("Sound"));
+    MenuSound = menu("MenuSound", tr("Sound"));
     settings(MenuSound);
     MenuMute = findChild<QAction*>(QStringLiteral("MenuMute"));
     for (QAction* action : MenuColors->actions()) {
         action->setChecked(action->data().toInt() == FFire->Settings().Color);
     }
 
-    MenuHelp = menu("MenuHelp", QStringLiteral("Help"));
-    MenuWebSite = item(MenuHelp, "MenuWebSite", "Web Site...");
-    MenuContactUs = item(MenuHelp, "MenuContactUs", "Contact Us...");
+    MenuHelp = menu("MenuHelp", tr("Help"));
+    MenuWebSite = item(MenuHelp, "MenuWebSite", tr("Web Site..."));
+    MenuContactUs = item(MenuHelp, "MenuContactUs", tr("Contact Us..."));
     MenuItem2 = separator(MenuHelp, "MenuItem2");
-    MenuAbout = item(MenuHelp, "MenuAbout", "About...");
+    MenuAbout = item(MenuHelp, "MenuAbout", tr("About..."));
 }
 
 // A checkable item has already flipped its mark when this runs, and its toggle has handed it to
@@ -171,8 +173,7 @@ void TFormSettings::MenuClick(QObject* Sender) {
     } else if (item != nullptr && item->actionGroup() == MenuBurnOutTimes) {
         const int32_t minutes = item->data().toInt();
         StartBurnOut(minutes);
-        ShowOnScreen(minutes == 0 ? QStringLiteral("Burn out off")
-                                  : QStringLiteral("Burns out in %1").arg(item->text()));
+        ShowOnScreen(minutes == 0 ? tr("Burn out off") : tr("Burns out in %1").arg(item->text()));
     } else if (item != nullptr && item->actionGroup() == MenuColors) {
         FFire->ChangeFlameColor(item->data().toInt());
     } else if (Sender == MenuWebSite) {

@@ -19,6 +19,11 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
     FOpenGLContainer = QWidget::createWindowContainer(OpenGLControl, AParent);
     FOpenGLContainer->setObjectName(QStringLiteral("OpenGLControlContainer"));
     FOpenGLContainer->setFocusPolicy(Qt::NoFocus);
+    // What a screen reader says of the fire.
+    FOpenGLContainer->setAccessibleName(tr("Fire"));
+    FOpenGLContainer->setAccessibleDescription(
+        tr("A burning fire. Double-click it, or press Esc or F11, to switch between the window "
+           "and full screen."));
     QPalette black = FOpenGLContainer->palette();
     black.setColor(QPalette::Window, Qt::black);
     FOpenGLContainer->setPalette(black);

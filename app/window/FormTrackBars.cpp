@@ -3,6 +3,7 @@
 // slider's position, the user's or the program's, goes straight to the fire.
 #include "FSettings.h"
 #include "Latin1.h"
+#include "Translations.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -20,11 +21,15 @@ void TFormSettings::BuildTrackBars() {
         if (row.Kind != TSettingKind::Slider) {
             continue;
         }
-        auto* box = new QGroupBox(Latin1(row.PanelCaption), centralWidget());
+        const QString caption = SettingText(row.PanelCaption);
+        auto* box = new QGroupBox(caption, centralWidget());
         box->setObjectName(Latin1(row.Panel));
+        // The caption's padding places it on the panel; a screen reader gets the words alone.
+        box->setAccessibleName(caption.trimmed());
         box->setFixedHeight(kPanelHeight);
         auto* slider = new QSlider(Qt::Horizontal, box);
         slider->setObjectName(Latin1(row.Control));
+        slider->setAccessibleName(caption.trimmed());
         slider->setRange(row.Min, row.Max);
         slider->setValue(row.Default);
         slider->setTickInterval(row.Tick);

@@ -290,3 +290,22 @@ std::string settingsJson() {
     }
     return json + "\n  }\n}\n";
 }
+
+// Each text a person reads once, in table order; lupdate reads the marks as it reads the code's.
+std::string translationTexts() {
+    std::vector<std::string> texts;
+    for (const TSettingRow& row : FireSettingRows) {
+        for (std::string_view text : {row.Caption, row.PanelCaption, row.Help}) {
+            const std::string shown = trimmed(text);
+            if (!shown.empty() && std::find(texts.begin(), texts.end(), shown) == texts.end()) {
+                texts.push_back(shown);
+            }
+        }
+    }
+    std::string result = "// Written from the fire's settings table: the texts a person reads.\n";
+    for (const std::string& text : texts) {
+        result +=
+            "QT_TRANSLATE_NOOP(" + quoted(FireSettingTextContext) + ", " + quoted(text) + ")\n";
+    }
+    return result;
+}

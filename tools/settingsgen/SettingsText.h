@@ -15,6 +15,10 @@ using Lines = std::vector<std::string>;
 // names; none for an unknown kind.
 std::map<std::string, Lines> generatedBlocks(std::string_view kind);
 
+// The table's texts that a person reads (captions, panels' captions, options' help), marked for
+// lupdate in the translation context FireSettingTextContext.
+std::string translationTexts();
+
 // The menus' items that come from the table, as the keyboard reaches them, and each setting's key
 // and range, as JSON.
 std::string settingsJson();

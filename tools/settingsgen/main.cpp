@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Writes a file made from the fire's settings table: a template with its markers filled in
-// (KIND xml, man, metainfo or dict), or the settings' JSON for the end-to-end tests (KIND json).
-// Usage: settingsgen KIND OUTPUT [TEMPLATE]
+// (KIND xml, man, metainfo or dict), the settings' JSON for the end-to-end tests (KIND json), or
+// the texts to translate (KIND tr). Usage: settingsgen KIND OUTPUT [TEMPLATE]
 #include "SettingsText.h"
 #include "Template.h"
 
@@ -34,17 +34,21 @@ void writeFile(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
     const std::string kind = argc > 1 ? argv[1] : "";
-    const bool json = kind == "json" && argc == 3;
+    // The JSON and the texts to translate are made without a template.
+    const bool whole = (kind == "json" || kind == "tr") && argc == 3;
     // A row the text cannot be written from (a slider without its high end's word) is refused
     // like a broken template: one line, and no file.
     try {
-        const auto blocks = json ? std::map<std::string, Lines>{} : generatedBlocks(kind);
-        if (!json && (blocks.empty() || argc != 4)) {
+        const auto blocks = whole ? std::map<std::string, Lines>{} : generatedBlocks(kind);
+        if (!whole && (blocks.empty() || argc != 4)) {
             std::fprintf(stderr, "usage: settingsgen xml|man|metainfo|dict OUTPUT TEMPLATE\n"
-                                 "       settingsgen json OUTPUT\n");
+                                 "       settingsgen json|tr OUTPUT\n");
             return 2;
         }
-        writeFile(argv[2], json ? settingsJson() : fillTemplate(readFile(argv[3]), blocks));
+        const std::string text = !whole         ? fillTemplate(readFile(argv[3]), blocks)
+                                 : kind == "tr" ? translationTexts()
+                                                : settingsJson();
+        writeFile(argv[2], text);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "settingsgen: %s: %s\n",
                      argc > 3 ? argv[3] : (argc > 2 ? argv[2] : kind.c_str()), error.what());
