@@ -92,6 +92,13 @@ check "the program is stripped" \
     test -z "$(objdump -h "$tree/usr/bin/cindrova" | grep -w '\.symtab\|\.debug_info')"
 check "the packaged program runs" \
     test "$(DISPLAY= "$tree/usr/bin/cindrova" --version)" = "Cindrova $version"
+# The translations travel inside the program, chosen from the user's locale.
+for said in "de_DE.UTF-8:Im Vollbild starten." "fr_FR.UTF-8:Démarrer en plein écran." \
+    "es_ES.UTF-8:Iniciar en pantalla completa."; do
+    check "the packaged program speaks ${said%%:*}" grep -qF -- "${said#*:}" \
+        <(env -u LC_ALL -u LANGUAGE -u LC_MESSAGES LANG="${said%%:*}" "$tree/usr/bin/cindrova" --help)
+done
+check "Recommends Qt's own translations" grep -q 'qt6-translations-l10n' <<<"$(field Recommends)"
 check "desktop entry valid" \
     desktop-file-validate "$tree/usr/share/applications/example.cindrova.Cindrova.desktop"
 check "metainfo valid" \

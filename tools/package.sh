@@ -24,9 +24,11 @@ fi
 
 # Loaded with dlopen, so no library link names them: Qt's X11 platform plugin (its Wayland one
 # where the desktop is Wayland), the OpenGL driver behind libglvnd, and OpenAL Soft's sound
-# backends. Without a sound backend the fire burns in silence, so that is only recommended.
+# backends. Without a sound backend the fire burns in silence, so that is only recommended. The
+# program's translations are built into it; Qt's own texts (the command line's usage and errors)
+# come translated from qt6-translations-l10n where it is installed.
 runtime_depends="qt6-qpa-plugins, libglx-mesa0 | libglx-vendor, libgl1-mesa-dri"
-recommends="qt6-wayland, libpulse0 | libasound2, fonts-dejavu-core"
+recommends="qt6-wayland, libpulse0 | libasound2, fonts-dejavu-core, qt6-translations-l10n"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
