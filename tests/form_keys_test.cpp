@@ -148,13 +148,24 @@ private slots:
         QTest::newRow("Shift+M: nothing")
             << from << QList{combined(Qt::Key_M, Qt::ShiftModifier)} << from << QString();
 
+        // C walks the colours in the Flame menu's order, the settings table's, and wraps.
         const int c = combined(Qt::Key_C);
-        QTest::newRow("C: red to orange") << from << QList{c} << colour("MenuOrange") << "Orange";
-        QTest::newRow("C: yellow wraps to red")
-            << colour("MenuYellow") << QList{c} << colour("MenuRed") << "Red";
+        const TSettingRow& first = ColourRow(0);
+        const TSettingRow& second = ColourRow(1);
+        const TSettingRow& last = ColourRow(ColourCount() - 1);
+        const auto caption = [](const TSettingRow& row) {
+            return QString::fromLatin1(row.Caption.data(), row.Caption.size());
+        };
+        QTest::newRow("C: the first to the second")
+            << colour(first.Control.data()) << QList{c} << colour(second.Control.data())
+            << caption(second);
+        QTest::newRow("C: the last wraps to the first")
+            << colour(last.Control.data()) << QList{c} << colour(first.Control.data())
+            << caption(first);
         QTest::newRow("C without a colour: the first")
-            << colour("") << QList{c} << colour("MenuRed") << "Red";
-        QTest::newRow("C round the colours") << from << QList{c, c, c} << from << "Red";
+            << colour("") << QList{c} << colour(first.Control.data()) << caption(first);
+        QTest::newRow("C round the colours") << from << QList<int>(ColourCount(), c) << from
+                                             << caption(SettingRow(from.colour.toStdString()));
         QTest::newRow("Ctrl+C: nothing")
             << from << QList{combined(Qt::Key_C, Qt::ControlModifier)} << from << QString();
     }
