@@ -17,7 +17,10 @@ tcp=(-nolisten tcp)
 [[ ${X_TCP:-0} == 1 ]] && tcp=(-listen tcp)
 # XVFB_ARGS is split into words on purpose.
 extra=(${XVFB_ARGS:-})
-Xvfb -displayfd 3 -screen 0 "${size}x24" "${tcp[@]}" +extension GLX "${extra[@]}" 3>"$fdfile" \
+# -noreset: without a window manager nothing holds a connection between two clients, and an X
+# server that resets when its last client leaves can refuse the next one meanwhile (seen: the
+# program's "could not connect" right after xdotool had read the screen, beside busy processes).
+Xvfb -displayfd 3 -screen 0 "${size}x24" "${tcp[@]}" +extension GLX -noreset "${extra[@]}" 3>"$fdfile" \
     >/dev/null 2>&1 &
 xvfb_pid=$!
 wm_pid=""

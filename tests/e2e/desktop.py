@@ -55,7 +55,9 @@ def top_level_window(pid):
 def private_display(*screens):
     """A display of its own, with the screens given as Xvfb's -screen sizes."""
     fd_read, fd_write = os.pipe()
-    args = ["Xvfb", "-displayfd", str(fd_write), "-nolisten", "tcp", "+extension", "GLX"]
+    # No reset between clients, as tools/with-display.sh says why.
+    args = ["Xvfb", "-displayfd", str(fd_write), "-nolisten", "tcp", "+extension", "GLX",
+            "-noreset"]
     for i, size in enumerate(screens):
         args += ["-screen", str(i), size]
     server = subprocess.Popen(args, pass_fds=(fd_write,), stdout=subprocess.DEVNULL,
