@@ -31,13 +31,12 @@ int main(int argc, char* argv[]) {
     const QString saverWindow = qEnvironmentVariable("XSCREENSAVER_WINDOW");
     const auto parsed = ParseCommandLine(arguments, saverWindow);
     if (std::holds_alternative<TCommandLineExit>(parsed)) {
-        // Said in the user's language: translations need an application object, and one that
-        // opens no display costs nothing on the way out.
-        // Named as the parser's usage line names the program: by its file name alone.
+        // Said in the user's language, which needs an application object: one that opens no
+        // display, named by the program's file name alone as the usage line names it.
         QByteArray name = QFileInfo(arguments[0]).fileName().toLocal8Bit();
         int nameCount = 1;
         char* nameOnly[] = {name.data(), nullptr};
-        QCoreApplication text(nameCount, nameOnly);
+        QCoreApplication application(nameCount, nameOnly);
         InstallTranslations();
         const auto done = std::get<TCommandLineExit>(ParseCommandLine(arguments, saverWindow));
         std::fputs(done.Text.toLocal8Bit().constData(), done.Status == 0 ? stdout : stderr);
