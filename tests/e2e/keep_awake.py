@@ -14,6 +14,7 @@ and when SIGTERM ends the program.
 
 Usage: keep_awake.py PROGRAM"""
 
+import json
 import os
 import shutil
 import signal
@@ -71,12 +72,31 @@ def x11(exe, checks):
         program.close()
 
 
-def as_user(command, env):
+def user_command(command):
     """The command as nobody when run as root."""
     if os.getuid() == 0:
-        command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + command
-    return subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+        return ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + command
+    return command
+
+
+def as_user(command, env):
+    return subprocess.Popen(user_command(command), env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
+
+
+def shown_in_full_screen(env, pid, inhibiting):
+    """Whether sway's tree holds the program's view in full screen, with an idle inhibitor if asked."""
+    out = subprocess.run(user_command(["swaymsg", "-r", "-t", "get_tree"]), env=env,
+                         capture_output=True, text=True)
+    if out.returncode != 0:
+        return False
+    nodes = [json.loads(out.stdout)]
+    while nodes:
+        node = nodes.pop()
+        if node.get("pid") == pid and node.get("fullscreen_mode") == 1:
+            return node.get("inhibit_idle", False) or not inhibiting
+        nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+    return False
 
 
 def wayland(exe, checks):
@@ -97,12 +117,17 @@ def wayland(exe, checks):
     started = []
     try:
         started.append(as_user(["sway", "-c", config], env))
-        if not wait_for(lambda: any(n.startswith("wayland-") and not n.endswith(".lock")
-                                    for n in os.listdir(runtime)), 10):
+        def socket(prefix):
+            return next((n for n in sorted(os.listdir(runtime))
+                         if n.startswith(prefix) and not n.endswith(".lock")), None)
+
+        # Its display for the program, its IPC socket for swaymsg.
+        if not wait_for(lambda: socket("wayland-") and socket("sway-ipc."), 10):
             checks.check("Wayland: sway starts", False)
             return
-        env["WAYLAND_DISPLAY"] = next(n for n in sorted(os.listdir(runtime))
-                                      if n.startswith("wayland-") and not n.endswith(".lock"))
+        env["WAYLAND_DISPLAY"] = socket("wayland-")
+        env["SWAYSOCK"] = os.path.join(runtime, socket("sway-ipc."))
+
         def idled():
             try:
                 with open(idle_log) as f:
@@ -113,10 +138,17 @@ def wayland(exe, checks):
         # A watcher of its own for each run: one that has reported idle waits for input first.
         for args, held in (([], True), (["--no-keep-awake"], False)):
             before = len(idled())
+            program = as_user([exe, "--fullscreen", *args], env)
+            # The watcher starts once sway shows the fire (and, with keep-awake, its inhibitor):
+            # a program still starting on a loaded machine is not what is being tested.
+            shown = wait_for(lambda: shown_in_full_screen(env, program.pid, held), 60)
+            checks.check("Wayland: the fire shown in full screen", shown)
             watcher = as_user(["swayidle", "-w", "timeout", str(IDLE), f"echo idle >> {idle_log}"],
                               env)
-            program = as_user([exe, "--fullscreen", *args], env)
-            time.sleep(IDLE + 5)
+            if held:
+                time.sleep(IDLE + 3)
+            else:
+                wait_for(lambda: len(idled()) > before, IDLE + 10)
             went_idle = len(idled()) > before
             name = "held off" if held else "left alone with --no-keep-awake"
             checks.check(f"Wayland: idle {name} while the fire is shown", went_idle != held,
@@ -126,7 +158,7 @@ def wayland(exe, checks):
             if held:
                 # Input-free since the program started: the idle comes as soon as it is let go.
                 checks.check("Wayland: idle once the program has ended",
-                             wait_for(lambda: len(idled()) > before, IDLE + 3), " ".join(idled()))
+                             wait_for(lambda: len(idled()) > before, IDLE + 10), " ".join(idled()))
             watcher.terminate()
             watcher.wait()
     finally:
