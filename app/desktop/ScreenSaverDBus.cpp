@@ -13,6 +13,9 @@
 
 namespace {
 
+// A screen saver answers in milliseconds; the program's end waits no longer than this for it.
+constexpr int kAnswerMs = 3000;
+
 QDBusMessage ScreenSaverCall(const QString& Method) {
     return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
                                           QStringLiteral("/org/freedesktop/ScreenSaver"),
@@ -22,7 +25,20 @@ QDBusMessage ScreenSaverCall(const QString& Method) {
 } // namespace
 
 TDBusScreenSaver::~TDBusScreenSaver() {
-    UnInhibit();
+    m_wanted = false;
+    // An answer still on its way would be read by no one, and the screen saver would stay held
+    // off until it noticed that the program had gone.
+    if (m_asking) {
+        QDBusPendingReply<uint32_t> reply = *m_asking;
+        reply.waitForFinished();
+        if (!reply.isError()) {
+            m_cookie = reply.value();
+        }
+    }
+    if (m_cookie) {
+        // Waited for, as a message merely queued may never leave a program that is ending.
+        QDBusConnection::sessionBus().call(UnInhibitCall(), QDBus::Block, kAnswerMs);
+    }
 }
 
 void TDBusScreenSaver::Inhibit() {
@@ -36,13 +52,13 @@ void TDBusScreenSaver::Inhibit() {
     }
     QDBusMessage call = ScreenSaverCall(QStringLiteral("Inhibit"));
     call << QString::fromLatin1(AppName) << QStringLiteral("The fire is being watched");
-    m_asking = true;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    m_asking = bus.asyncCall(call, kAnswerMs);
+    auto* watcher = new QDBusPendingCallWatcher(*m_asking, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* Watcher) {
                 const QDBusPendingReply<uint32_t> reply = *Watcher;
                 Watcher->deleteLater();
-                m_asking = false;
+                m_asking.reset();
                 if (!reply.isError()) {
                     Answered(reply.value());
                     return;
@@ -71,8 +87,12 @@ void TDBusScreenSaver::UnInhibit() {
     if (!m_cookie) {
         return;
     }
+    QDBusConnection::sessionBus().send(UnInhibitCall());
+    m_cookie.reset();
+}
+
+QDBusMessage TDBusScreenSaver::UnInhibitCall() const {
     QDBusMessage call = ScreenSaverCall(QStringLiteral("UnInhibit"));
     call << *m_cookie;
-    m_cookie.reset();
-    QDBusConnection::sessionBus().send(call);
+    return call;
 }

@@ -20,13 +20,13 @@ def xdotool(*args):
     return run("xdotool", *args)
 
 
-def wait_for(condition, timeout):
-    """True as soon as condition holds, polled until timeout seconds have passed."""
+def wait_for(condition, timeout, every=0.1):
+    """True as soon as condition holds, polled every so many seconds until timeout have passed."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if condition():
             return True
-        time.sleep(0.1)
+        time.sleep(every)
     return condition()
 
 

@@ -203,9 +203,15 @@ def session_bus(exe, checks):
                                      '"org.freedesktop.ScreenSaver"' in open(log_path).read(),
                                      10)):
             return
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session
-        program = Program(exe, sound=False, args=["--fullscreen"])
-        del os.environ["DBUS_SESSION_BUS_ADDRESS"]
+        def on_the_bus():
+            """The program in full screen on the private session bus."""
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = session
+            try:
+                return Program(exe, sound=False, args=["--fullscreen"])
+            finally:
+                del os.environ["DBUS_SESSION_BUS_ADDRESS"]
+
+        program = on_the_bus()
         try:
             program.wait_window()
             checks.check("D-Bus: inhibited in full screen",
@@ -222,6 +228,23 @@ def session_bus(exe, checks):
                          wait_for(lambda: logged("uninhibited") == 2, 10))
         finally:
             program.close()
+        # Ended while the service's answer is on its way: the program still ends its request
+        # rather than leave it to the service to notice that it has gone.
+        unanswered = 0
+        for _ in range(10):
+            before, ended = logged("inhibited"), logged("uninhibited")
+            program = on_the_bus()
+            try:
+                if wait_for(lambda: logged("inhibited") > before, 20, every=0.002):
+                    program.proc.send_signal(signal.SIGTERM)
+                    program.wait_exit()
+                    unanswered += not wait_for(lambda: logged("uninhibited") > ended, 10)
+                else:
+                    unanswered += 1
+            finally:
+                program.close()
+        checks.check("D-Bus: uninhibited when SIGTERM comes as the Inhibit is taken, 10 times",
+                     unanswered == 0, f"{unanswered} left to the service")
     finally:
         for process in reversed(started):
             process.terminate()
