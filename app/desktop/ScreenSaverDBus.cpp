@@ -10,16 +10,31 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDeadlineTimer>
+#include <QThread>
 
 namespace {
 
 // A screen saver answers in milliseconds; the program's end waits no longer than this for it.
-constexpr int kAnswerMs = 3000;
+constexpr int kEndWaitMs = 3000;
 
 QDBusMessage ScreenSaverCall(const QString& Method) {
     return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
                                           QStringLiteral("/org/freedesktop/ScreenSaver"),
                                           QStringLiteral("org.freedesktop.ScreenSaver"), Method);
+}
+
+// Whether the call was answered within the end's bound. D-Bus's own thread reads the answer, so
+// it comes in while this one waits.
+bool AnsweredBeforeTheEnd(const QDBusPendingCall& Call) {
+    const QDeadlineTimer deadline(kEndWaitMs);
+    while (!Call.isFinished()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 } // namespace
@@ -28,16 +43,15 @@ TDBusScreenSaver::~TDBusScreenSaver() {
     m_wanted = false;
     // An answer still on its way would be read by no one, and the screen saver would stay held
     // off until it noticed that the program had gone.
-    if (m_asking) {
-        QDBusPendingReply<uint32_t> reply = *m_asking;
-        reply.waitForFinished();
+    if (m_asking && AnsweredBeforeTheEnd(*m_asking)) {
+        const QDBusPendingReply<uint32_t> reply = *m_asking;
         if (!reply.isError()) {
             m_cookie = reply.value();
         }
     }
     if (m_cookie) {
         // Waited for, as a message merely queued may never leave a program that is ending.
-        QDBusConnection::sessionBus().call(UnInhibitCall(), QDBus::Block, kAnswerMs);
+        QDBusConnection::sessionBus().call(UnInhibitCall(), QDBus::Block, kEndWaitMs);
     }
 }
 
@@ -52,7 +66,7 @@ void TDBusScreenSaver::Inhibit() {
     }
     QDBusMessage call = ScreenSaverCall(QStringLiteral("Inhibit"));
     call << QString::fromLatin1(AppName) << QStringLiteral("The fire is being watched");
-    m_asking = bus.asyncCall(call, kAnswerMs);
+    m_asking = bus.asyncCall(call);
     auto* watcher = new QDBusPendingCallWatcher(*m_asking, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* Watcher) {
