@@ -50,7 +50,7 @@ TDBusScreenSaver::~TDBusScreenSaver() {
         }
     }
     if (m_cookie) {
-        // Waited for, as a message merely queued may never leave a program that is ending.
+        // Waited for: the screen saver has taken it before the program is gone.
         QDBusConnection::sessionBus().call(UnInhibitCall(), QDBus::Block, kEndWaitMs);
     }
 }
