@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The main window's life: its creation (with the hooks that follow its activation), the
-// idle-driven frame loop and its paint, and its destruction.
+// The main window's life: its creation (with the hooks that follow its activation and the
+// surface's frame loop started), and its destruction.
 #include "FSettings.h"
 
+#include "BurnOutDriver.h"
 #include "Fire.h"
+#include "FireSettingsFile.h"
 #include "FireSurface.h"
 #include "KeepAwake.h"
 #include "Log.h"
 #include "OnScreenDisplay.h"
 #include "OpenGLControl.h"
 #include "Version.h"
-
-#include <SessionProperties.h>
-#include <SettingsFile.h>
 
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -46,12 +45,7 @@ TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
     BindFullScreenInput();
 
     FormCreate(this);
-    IniPropStorage = std::make_unique<TIniPropStorage>(
-        settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
-        std::string(FormSettingsSection), SessionProperties());
-    IniPropStorage->Restore();
-    WarnRestoreNotes(*IniPropStorage);
-    ApplyCommandLine();
+    RestoreSettings();
 }
 
 // The surface goes after FormDestroy, with its container where it has one.
@@ -64,9 +58,11 @@ void TFormSettings::FormCreate(QObject*) {
     FOnScreenDisplay = std::make_unique<TOnScreenDisplay>();
     MakeGLContext(centralWidget());
     FSurface->Start();
-    FBurnOutTimer.setSingleShot(true);
-    FBurnOutTimer.setTimerType(Qt::PreciseTimer);
-    connect(&FBurnOutTimer, &QTimer::timeout, this, &TFormSettings::BurnOutTick);
+    FBurnOut = std::make_unique<TBurnOutDriver>(*FFire);
+    // The menu's title counts the time left down by the second.
+    FBurnOut->LongestStep = std::chrono::seconds(1);
+    FBurnOut->Heard = [this] { return isActiveWindow(); };
+    FBurnOut->OnTick = [this](TBurnOut::TPhase Phase) { BurnOutTick(Phase); };
     FKeepAwake = std::make_unique<TKeepAwake>();
     // The window's own activation events (FormSound.cpp) silence the crackle when another window
     // of the program, such as the About box, becomes the active one, and the application's state
@@ -88,7 +84,7 @@ void TFormSettings::FormCreate(QObject*) {
 // The surface's window and, with its context, the texture go after this.
 void TFormSettings::FormDestroy(QObject*) {
     FSurface->Stop();
-    FBurnOutTimer.stop();
+    FBurnOut.reset();
     FKeepAwake.reset();
     FSurface->FreeTexture();
     FFire.reset();

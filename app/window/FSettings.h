@@ -4,14 +4,12 @@
 
 #include "BurnOut.h"
 #include "CommandLine.h"
+#include "SettingControls.h"
 
 #include <FireSettings.h>
-#include <IniPropStorage.h>
 
 #include <QMainWindow>
-#include <QTimer>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,14 +23,16 @@ class QMenu;
 class QMenuBar;
 class QMouseEvent;
 class QSlider;
+class TBurnOutDriver;
 class TFire;
+class TFireSettingsFile;
 class TFireSurface;
 class TOpenGLControl;
 class TKeepAwake;
 class TOnScreenDisplay;
 
-// The main window: it owns the fire and the surface it is drawn on, and runs the frame loop
-// whenever the event queue has nothing else to do. Its controls hand their settings to the fire.
+// The main window: it owns the fire and the surface it is drawn on (the surface runs the frame
+// loop). Its controls hand their settings to the fire.
 class TFormSettings final : public QMainWindow {
     Q_OBJECT
 
@@ -100,12 +100,10 @@ private:
     // A control's change handed to the fire: Change sets the control's value in a copy of the
     // settings in force, which the fire then applies.
     void ApplySetting(const std::function<void(TFireSettings&)>& Change);
-    std::vector<TStoredProperty> SessionProperties();
-    void ApplyCommandLine();
-    void BurnOutTick();
+    // The settings file, then the command line, read into the fire and shown on the controls.
+    void RestoreSettings();
+    void BurnOutTick(TBurnOut::TPhase Phase);
     void UpdateKeepAwake();
-    // The slider panel's slider of the setting Value.
-    QSlider* SettingSlider(int32_t TFireSettings::*Value);
     // Text shown over the fire for a moment (not in another program's window: no window there).
     void ShowOnScreen(const QString& Text);
     QString MuteText() const;
@@ -132,14 +130,17 @@ private:
     QAction* MenuItem2 = nullptr;
     QAction* MenuAbout = nullptr;
 
-    // One per slider row, in table order.
+    // One per slider row, in table order: its panel, and the menu item that opens it.
     std::vector<QGroupBox*> FTrackBarPanels;
+    std::vector<QAction*> FTrackBarItems;
+    // The controls of the fire's settings, by their rows.
+    TSettingControls FControls;
 
     // The flame and its sound, with the settings in force; made with the window, released by
     // FormDestroy.
     std::unique_ptr<TFire> FFire;
-    // The controls kept in the settings file.
-    std::unique_ptr<TIniPropStorage> IniPropStorage;
+    // The fire's settings kept between runs.
+    std::unique_ptr<TFireSettingsFile> FSettingsFile;
     // The settings are written at the first close only.
     bool FSettingsSaved = false;
 
@@ -163,11 +164,8 @@ private:
 
     TCommandLine FOptions;
 
-    // The burn-out timer, on the clock FBurnOutClock reads (the tests' seam), and the timer that
-    // follows it whether or not frames are drawn.
-    TBurnOut FBurnOut;
-    std::function<TBurnOut::TTime()> FBurnOutClock = ::BurnOutClock;
-    QTimer FBurnOutTimer;
+    // The burn-out timer, which follows its clock whether or not frames are drawn.
+    std::unique_ptr<TBurnOutDriver> FBurnOut;
     std::unique_ptr<TKeepAwake> FKeepAwake;
 };
 

@@ -6,7 +6,6 @@
 
 #include "Fire.h"
 #include "FireSurface.h"
-#include "Latin1.h"
 #include "OnScreenDisplay.h"
 #include "OpenGLControl.h"
 
@@ -36,8 +35,8 @@ bool TFormSettings::FormKeyDown(QObject*, QKeyEvent* Event) {
         Event->ignore();
         return false;
     }
-    const auto step = [this](int32_t TFireSettings::*Value, QAbstractSlider::SliderAction Action) {
-        QSlider* slider = SettingSlider(Value);
+    const auto step = [this](size_t Row, QAbstractSlider::SliderAction Action) {
+        QSlider* slider = FControls.Slider(FireSettingRows[Row]);
         slider->triggerAction(Action);
         return slider->value();
     };
@@ -48,8 +47,8 @@ bool TFormSettings::FormKeyDown(QObject*, QKeyEvent* Event) {
     case Qt::Key_Down:
     case Qt::Key_VolumeDown: {
         const bool up = key == Qt::Key_Up || key == Qt::Key_VolumeUp;
-        const int volume = step(&TFireSettings::Volume, up ? QAbstractSlider::SliderPageStepAdd
-                                                           : QAbstractSlider::SliderPageStepSub);
+        const int volume = step(SoundVolumeRow, up ? QAbstractSlider::SliderPageStepAdd
+                                                   : QAbstractSlider::SliderPageStepSub);
         text = FFire->Settings().Mute ? tr("Volume %1 (muted)").arg(volume)
                                       : tr("Volume %1").arg(volume);
         break;
@@ -57,8 +56,8 @@ bool TFormSettings::FormKeyDown(QObject*, QKeyEvent* Event) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
         const int rate =
-            step(&TFireSettings::Rate, key == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
-                                                            : QAbstractSlider::SliderSingleStepSub);
+            step(BurningRateRow, key == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
+                                                      : QAbstractSlider::SliderSingleStepSub);
         text = tr("Burning rate %1").arg(rate);
         break;
     }
@@ -88,15 +87,6 @@ bool TFormSettings::FormKeyDown(QObject*, QKeyEvent* Event) {
     }
     Event->accept();
     return true;
-}
-
-QSlider* TFormSettings::SettingSlider(int32_t TFireSettings::*Value) {
-    for (const TSettingRow& row : FireSettingRows) {
-        if (row.Value == Value) {
-            return findChild<QSlider*>(Latin1(row.Control));
-        }
-    }
-    return nullptr;
 }
 
 void TFormSettings::ShowOnScreen(const QString& Text) {

@@ -60,6 +60,7 @@ void TFormSettings::BuildMainMenu() {
         action->setData(Tag);
         action->setIcon(Swatch(QColor::fromRgb(Row.Swatch)));
         MenuColors->addAction(action);
+        FControls.Add(Row, action);
         // Unchecking the chosen item leaves no colour chosen; checking another one unchecks it
         // first.
         connect(action, &QAction::toggled, this, [this, Tag](bool Checked) {
@@ -90,7 +91,11 @@ void TFormSettings::BuildMainMenu() {
                 const bool slider = row.Kind == TSettingKind::Slider;
                 QAction* action =
                     item(Menu, slider ? row.Item : row.Control, SettingText(row.Caption));
-                if (!slider) {
+                // A slider's item opens its panel; the slider itself is its control.
+                if (slider) {
+                    FTrackBarItems.push_back(action);
+                } else {
+                    FControls.Add(row, action);
                     action->setCheckable(true);
                     connect(action, &QAction::toggled, this, [this, &row](bool Checked) {
                         ApplySetting([&row, Checked](TFireSettings& Settings) {
@@ -142,7 +147,7 @@ void TFormSettings::BuildMainMenu() {
     }
     MenuSound = menu("MenuSound", tr("Sound"));
     settings(MenuSound);
-    MenuMute = findChild<QAction*>(QStringLiteral("MenuMute"));
+    MenuMute = FControls.Item(FireSettingRows[MuteRow]);
     for (QAction* action : MenuColors->actions()) {
         action->setChecked(action->data().toInt() == FFire->Settings().Color);
     }
@@ -175,15 +180,17 @@ void TFormSettings::MenuClick(QObject* Sender) {
         StartBurnOut(minutes);
         ShowOnScreen(minutes == 0 ? tr("Burn out off") : tr("Burns out in %1").arg(item->text()));
     } else if (item != nullptr && item->actionGroup() == MenuColors) {
-        FFire->ChangeFlameColor(item->data().toInt());
+        FFire->ApplyAgain(ColourRow(item->data().toInt()));
     } else if (Sender == MenuWebSite) {
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(WebSiteAddress)));
     } else if (Sender == MenuContactUs) {
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(ContactPageAddress)));
     } else if (Sender == MenuAbout) {
         // Built when first asked for, so its picture and the image plugins load only then.
+        // It goes with the window, and the program's pointer to it with it.
         if (AboutBox == nullptr) {
             AboutBox = new TAboutBox(this);
+            connect(AboutBox, &QObject::destroyed, [] { AboutBox = nullptr; });
         }
         AboutBox->Show(QString::fromLatin1(AppName), QString::fromLatin1(AppVersion), GetGLInfo());
     }

@@ -3,6 +3,8 @@
 // controls by object name) and into the fire drawn into another program's window.
 #pragma once
 
+#include <BurnOutDriver.h>
+#include <FAbout.h>
 #include <FSettings.h>
 #include <Fire.h>
 #include <FireSurface.h>
@@ -26,6 +28,9 @@ public:
     template <typename T> static T* control(TFormSettings& form, const char* name) {
         return form.findChild<T*>(QLatin1String(name));
     }
+
+    // The About box the window made when it was asked for; none before.
+    static TAboutBox* aboutBox(TFormSettings& form) { return form.findChild<TAboutBox*>(); }
 
     // The window's own menu bar, also while full screen has taken it off the window.
     static QMenuBar* menuBar(TFormSettings& form) { return form.MainMenu; }
@@ -91,7 +96,7 @@ public:
 
     // The clock the burn-out timer reads, for a test to move on at will.
     static std::function<TBurnOut::TTime()>& burnOutClock(TFormSettings& form) {
-        return form.FBurnOutClock;
+        return form.FBurnOut->Clock;
     }
     // How much of the fire is left, 1 to 0.
     static float fireStrength(TFormSettings& form) { return form.FFire->Strength(); }
