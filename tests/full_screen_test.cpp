@@ -439,9 +439,9 @@ private slots:
         for (const CursorStep& step : steps) {
             inFullScreen() = step.fullScreen;
             if (step.frame) {
-                m_form->HideCursor(inFullScreen(), step.seconds);
+                FormSettingsProbe::hideCursor(*m_form, inFullScreen(), step.seconds);
             } else {
-                m_form->FormMouseMove(m_form.get(), Qt::NoModifier, 10, 10);
+                FormSettingsProbe::pointerMoved(*m_form);
             }
         }
         inFullScreen() = fullScreen;

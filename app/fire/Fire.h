@@ -52,7 +52,6 @@ public:
     // never the settings. Heard: whether the gain follows at once (an inactive window's sound
     // stays silent until its activation applies it).
     void SetStrength(float Strength, bool Heard);
-    float Strength() const { return m_strength; }
 
 private:
     friend class FormSettingsProbe;

@@ -5,8 +5,10 @@
 
 #include "BurnOutDriver.h"
 #include "Fire.h"
+#include "FireKeys.h"
 #include "FireSettingsFile.h"
 #include "FireSurface.h"
+#include "FullScreen.h"
 #include "KeepAwake.h"
 #include "Log.h"
 #include "OnScreenDisplay.h"
@@ -20,7 +22,9 @@
 
 // The fire in the main window is heard (SoundWanted).
 TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
-    : QMainWindow(Parent), FFire(std::make_unique<TFire>(true)), FOptions(Options) {
+    : QMainWindow(Parent), FFire(std::make_unique<TFire>(true)),
+      FFullScreenMode(std::make_unique<TFullScreen>(*this)), FOptions(Options) {
+    FFullScreenMode->OnChange = [this](bool FullScreen) { FollowFullScreen(FullScreen); };
     setWindowTitle(QString::fromLatin1(AppName));
     MainMenu = new QMenuBar(this);
     setMenuBar(MainMenu);
@@ -34,6 +38,8 @@ TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
     setCentralWidget(client);
     BuildMainMenu();
     BuildTrackBars();
+    FKeys = std::make_unique<TFireKeys>(FControls, *MenuColors,
+                                        [this](const QString& Text) { ShowOnScreen(Text); });
 
     // The design size, centred on the screen, becomes the normal geometry that the window
     // returns to when the user restores it from maximized; it opens maximized.

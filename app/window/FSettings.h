@@ -22,17 +22,20 @@ class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QMouseEvent;
-class QSlider;
 class TBurnOutDriver;
 class TFire;
+class TFireKeys;
 class TFireSettingsFile;
 class TFireSurface;
+class TFullScreen;
 class TOpenGLControl;
 class TKeepAwake;
 class TOnScreenDisplay;
 
-// The main window: it owns the fire and the surface it is drawn on (the surface runs the frame
-// loop). Its controls hand their settings to the fire.
+// The main window: a host of the fire and of the surface it is drawn on (the surface runs the
+// frame loop). It wires its menus, panels and keys to them through parts of its own: the controls
+// by their rows (TSettingControls), full screen (TFullScreen), the keys (TFireKeys), the
+// burn-out timer (TBurnOutDriver) and the settings file (TFireSettingsFile).
 class TFormSettings final : public QMainWindow {
     Q_OBJECT
 
@@ -40,6 +43,21 @@ public:
     // Options given on the command line override the settings file.
     explicit TFormSettings(QWidget* Parent = nullptr, const TCommandLine& Options = {});
     ~TFormSettings() override;
+
+    // Asks for full screen, or for the state the window had before it.
+    void SetFullScreen(bool Value);
+    // Whether the surface, shown, can draw the fire at all; false said once on stderr.
+    bool SurfaceCanDraw();
+
+private:
+    friend class FormSettingsProbe;
+
+    bool event(QEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 
     void FormCreate(QObject* Sender);
     void FormDestroy(QObject* Sender);
@@ -54,7 +72,6 @@ public:
     void MenuClick(QObject* Sender);
     void HideTrackBars();
 
-    void SetFullScreen(bool Value);
     void OnFullScreenClick(QObject* Sender);
     void FormKeyUp(QObject* Sender, uint16_t& Key, Qt::KeyboardModifiers Shift);
     // The keys that change the fire where it burns (volume, mute, burning rate, colour), given
@@ -65,33 +82,15 @@ public:
 
     QString GetGLInfo();
 
-    // Whether the surface, shown, can draw the fire at all; false said once on stderr.
-    bool SurfaceCanDraw();
-
     // At most Fps frames per second; 0 draws as many as the machine can. Until this is called the
     // window draws as many as its screen shows.
     void SetMaxFps(int32_t Fps);
-
     // The fire burns out Minutes from now; 0 lets it burn on. Either way it burns at once as set.
     void StartBurnOut(int32_t Minutes);
 
-protected:
-    bool event(QEvent* Event) override;
-    void showEvent(QShowEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
-    void changeEvent(QEvent* Event) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-
-private:
-    friend class FormSettingsProbe;
-
     void BindFullScreenInput();
-    // The window's state, changed by the program or by the window manager, applied to the
-    // window's own parts: the menu bar, the panels, the edge, the pointer.
-    void FollowWindowState(Qt::WindowStates OldState);
-    void TakeKeyboardWithoutWindowManager();
-    void PaintEdgeOnServer(bool Value);
+    // What the window's own parts do as full screen comes or goes: the menu bar and the panels.
+    void FollowFullScreen(bool FullScreen);
 
     void BuildMainMenu();
     void BuildTrackBars();
@@ -106,7 +105,6 @@ private:
     void UpdateKeepAwake();
     // Text shown over the fire for a moment (not in another program's window: no window there).
     void ShowOnScreen(const QString& Text);
-    QString MuteText() const;
 
     QMenuBar* MainMenu = nullptr;
     QMenu* MenuFiles = nullptr;
@@ -149,14 +147,9 @@ private:
     // The surface the fire is drawn on, with its frame loop; OpenGLControl is its window.
     std::unique_ptr<TFireSurface> FSurface;
     TOpenGLControl* OpenGLControl = nullptr;
-    // Whether the window is in full screen, as its state last said.
-    bool FFullScreen = false;
-    // What leaving full screen returns to: the state before it (maximized or not) and, where no
-    // window manager keeps it, the place and size.
-    Qt::WindowStates FStateBeforeFullScreen = Qt::WindowNoState;
-    QRect FGeometryBeforeFullScreen;
-    // Seconds left until the pointer hides in full screen; 0 while no countdown runs.
-    float FCursorCountdown = 0.0f;
+    // Full screen and the pointer hidden in it.
+    std::unique_ptr<TFullScreen> FFullScreenMode;
+    std::unique_ptr<TFireKeys> FKeys;
 
     // The widget that holds the surface's native window in the client area.
     QWidget* FOpenGLContainer = nullptr;
@@ -168,6 +161,3 @@ private:
     std::unique_ptr<TBurnOutDriver> FBurnOut;
     std::unique_ptr<TKeepAwake> FKeepAwake;
 };
-
-// Seconds without a move of the pointer before it hides in full screen.
-inline constexpr float CursorHideSeconds = 5.0f;

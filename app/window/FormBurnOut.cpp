@@ -4,6 +4,7 @@
 #include "FSettings.h"
 
 #include "BurnOutDriver.h"
+#include "FullScreen.h"
 #include "KeepAwake.h"
 #include "OpenGLControl.h"
 
@@ -68,8 +69,8 @@ void TFormSettings::UpdateKeepAwake() {
     }
     const TBurnOut::TPhase phase = FBurnOut->Phase();
     const bool burning = phase != TBurnOut::TPhase::Dark && phase != TBurnOut::TPhase::Out;
-    const bool watched = FFullScreen && !isMinimized() && isVisible() && OpenGLControl != nullptr &&
-                         OpenGLControl->IsSeen();
+    const bool watched = FFullScreenMode->On() && !isMinimized() && isVisible() &&
+                         OpenGLControl != nullptr && OpenGLControl->IsSeen();
     if (MenuKeepAwake->isChecked() && watched && burning) {
         FKeepAwake->Hold(windowHandle());
     } else {

@@ -3,6 +3,8 @@
 // their state to the fire, and the show handler applies the colour and the volume.
 #include "FSettings.h"
 #include "Fire.h"
+#include "FireKeys.h"
+#include "FullScreen.h"
 #include "Latin1.h"
 #include "Translations.h"
 #include "Version.h"
@@ -166,7 +168,7 @@ void TFormSettings::MenuClick(QObject* Sender) {
     HideTrackBars();
     auto* item = qobject_cast<QAction*>(Sender);
     if (Sender == MenuFullScreen) {
-        SetFullScreen(!FFullScreen);
+        SetFullScreen(!FFullScreenMode->On());
     } else if (Sender == MenuQuit) {
         close();
     } else if (QGroupBox* panel = TrackBarPanel(Sender)) {
@@ -174,7 +176,7 @@ void TFormSettings::MenuClick(QObject* Sender) {
     } else if (Sender == MenuKeepAwake) {
         UpdateKeepAwake();
     } else if (Sender == MenuMute) {
-        ShowOnScreen(MuteText());
+        ShowOnScreen(TFireKeys::MuteText(MenuMute->isChecked()));
     } else if (item != nullptr && item->actionGroup() == MenuBurnOutTimes) {
         const int32_t minutes = item->data().toInt();
         StartBurnOut(minutes);
@@ -207,7 +209,7 @@ void TFormSettings::FormShow(QObject*) {
 void TFormSettings::showEvent(QShowEvent* Event) {
     if (!Event->spontaneous()) {
         FormShow(this);
-        TakeKeyboardWithoutWindowManager();
+        FFullScreenMode->TakeKeyboardWithoutWindowManager();
     }
     QMainWindow::showEvent(Event);
 }
