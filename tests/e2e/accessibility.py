@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """End-to-end: the program as a screen reader reads it over a real AT-SPI bus, in German, French
-and Spanish: the frame, the menu bar's translated menus with every item named, the fire named and
+and Spanish, and in English where the locale asks for a language the program does not speak: the frame, the menu bar's translated menus with every item named, the fire named and
 described, and a slider panel opened from the menu by the item's own action, named as its slider
 is, without the caption's padding, the slider telling its value.
 Run it under tools/with-display.sh: the accessibility bus's launcher takes its name on the session
@@ -55,6 +55,11 @@ LANGUAGES = {
                     "fire": "Fuego", "described": "Un fuego ardiendo. ",
                     "rate item": "Ritmo...", "rate panel": "Ritmo de combustión"},
 }
+# Languages Qt speaks and the program does not, two of them written right to left: all English,
+# and laid out left to right as the English is.
+ENGLISH = {"menus": ["Files", "View", "Flame", "Sound", "Help"], "fire": "Fire",
+           "described": "A burning fire. ", "rate item": "Rate...", "rate panel": "Burning Rate"}
+LANGUAGES.update({lang: ENGLISH for lang in ("pt_BR.UTF-8", "ar_EG.UTF-8", "he_IL.UTF-8")})
 FLAME_MENU, RATE_ITEM = 2, 2
 
 checks = Checks()
@@ -288,6 +293,9 @@ def read_in(lang, want):
         names = [title.name for title, _ in titles]
         checks.check(f"{lang}: the menu bar's menus are {want['menus']}", names == want["menus"],
                      f"{names}")
+        lefts = [title.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x for title, _ in titles]
+        checks.check(f"{lang}: the menus follow each other from left to right",
+                     lefts == sorted(lefts), f"their left edges: {lefts}")
         unnamed = [where for title, menu in titles
                    for where in unnamed_items(menu, title.name or "(unnamed menu)")]
         checks.check(f"{lang}: every item of every menu and submenu has a name",
