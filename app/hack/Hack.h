@@ -40,7 +40,7 @@ private:
     void StartBurnOut(int32_t Minutes);
     void BurnOutTick();
     void HostWindowResize(QSize Size);
-    void HostWindowGone();
+    void HostWindowGone(bool Unmapped);
 
     TCommandLine m_options;
     // Another program's window the surface is drawn into, and what follows its size and its end.
