@@ -124,6 +124,7 @@ std::vector<TStoredProperty> FireStoredProperties(TFireSettings& Settings,
         TFireSettings* const settings = &Settings;
         switch (row.Kind) {
         case TSettingKind::Colour:
+            property.Group = "Colour";
             property.Get = [settings, colour] { return settings->Color == colour ? 1 : 0; };
             property.Set = [settings, colour](int32_t Value) {
                 if (Value != 0) {

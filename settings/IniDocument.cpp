@@ -112,6 +112,25 @@ std::vector<std::string>::const_iterator contentEnd(const std::vector<std::strin
     return end;
 }
 
+// The line of the entry of key that is read, or null: the last one in the section's last
+// occurrence that has it.
+template <typename Sections>
+auto findEntry(Sections& sections, std::string_view section, std::string_view key)
+    -> decltype(&sections.front().lines.front()) {
+    for (auto s = sections.rbegin(); s != sections.rend(); ++s) {
+        if (!sameName(s->name, section)) {
+            continue;
+        }
+        for (auto line = s->lines.rbegin(); line != s->lines.rend(); ++line) {
+            const auto e = entry(*line);
+            if (e && sameName(e->key, key)) {
+                return &*line;
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 IniDocument IniDocument::parse(std::string_view text) {
@@ -144,34 +163,35 @@ IniDocument IniDocument::parse(std::string_view text) {
     return doc;
 }
 
-const IniDocument::Section* IniDocument::findSection(std::string_view name) const {
-    const auto it = std::find_if(m_sections.begin(), m_sections.end(),
-                                 [name](const Section& s) { return sameName(s.name, name); });
-    return it == m_sections.end() ? nullptr : &*it;
+size_t IniDocument::sectionCount(std::string_view name) const {
+    return static_cast<size_t>(
+        std::count_if(m_sections.begin(), m_sections.end(),
+                      [name](const Section& s) { return sameName(s.name, name); }));
 }
 
-IniDocument::Section* IniDocument::findSection(std::string_view name) {
-    return const_cast<Section*>(std::as_const(*this).findSection(name));
+IniDocument::Section* IniDocument::lastSection(std::string_view name) {
+    const auto it = std::find_if(m_sections.rbegin(), m_sections.rend(),
+                                 [name](const Section& s) { return sameName(s.name, name); });
+    return it == m_sections.rend() ? nullptr : &*it;
 }
 
 std::optional<std::string> IniDocument::value(std::string_view section,
                                               std::string_view key) const {
-    const Section* s = findSection(section);
-    if (!s) {
+    const std::string* line = findEntry(m_sections, section, key);
+    if (!line) {
         return std::nullopt;
     }
-    for (const std::string& line : s->lines) {
-        const auto e = entry(line);
-        if (e && sameName(e->key, key)) {
-            return std::string(e->value);
-        }
-    }
-    return std::nullopt;
+    return std::string(entry(*line)->value);
 }
 
 void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    if (std::string* line = findEntry(m_sections, section, key)) {
+        const Span old = valueSpan(*line);
+        line->replace(old.at, old.size, value);
+        return;
+    }
     const std::string_view ending = m_crlf ? "\r" : "";
-    Section* s = findSection(section);
+    Section* s = lastSection(section);
     if (!s) {
         // One empty line parts the new section from what is above it, unless one is there.
         std::vector<std::string>& above = m_sections.empty() ? m_preamble : m_sections.back().lines;
@@ -182,14 +202,6 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
         m_sections.push_back(
             Section{std::string(section), joined("[", section, "]").append(ending), {}});
         s = &m_sections.back();
-    }
-    for (std::string& line : s->lines) {
-        const auto e = entry(line);
-        if (e && sameName(e->key, key)) {
-            const Span old = valueSpan(line);
-            line.replace(old.at, old.size, value);
-            return;
-        }
     }
     const auto end = contentEnd(s->lines);
     s->lines.insert(s->lines.begin() + (end - s->lines.cbegin()),

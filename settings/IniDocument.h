@@ -17,7 +17,9 @@
 // comment; a line with a "=" after a non-empty key is an entry "key=value", key and value
 // without surrounding blanks. Every other line (text without "=", NUL bytes, binary garbage)
 // is kept as it stands but means nothing. Section and key names match without regard to ASCII
-// letter case; when a name occurs twice, the first occurrence is the one read and updated.
+// letter case. A section that occurs more than once (a file edited by hand, or put together from
+// two) reads as one section: its occurrences in order, a later entry of a key over an earlier
+// one, and the entry read is the one updated.
 //
 // Writing: every line is written as it was read, blank lines and comments included, and ends
 // with "\n", the last one too, after the "\r" it had; so an unchanged text comes back byte for
@@ -28,15 +30,18 @@ class IniDocument {
 public:
     static IniDocument parse(std::string_view text);
 
-    bool hasSection(std::string_view section) const { return findSection(section) != nullptr; }
+    bool hasSection(std::string_view section) const { return sectionCount(section) != 0; }
+
+    // How many times the section's header occurs.
+    size_t sectionCount(std::string_view section) const;
 
     // The value of key in section, or nothing when the section or the key is missing.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
-    // An existing entry keeps its line, its key's spelling and the blanks around its "=" and its
-    // value, and gets the new value in place of the old; a missing key is added after the last
-    // non-blank line of its section; a missing section is added at the end of the text, after
-    // an empty line unless the text ends with a blank line.
+    // The entry read (the last of the key) keeps its line, its key's spelling and the blanks around
+    // its "=" and its value, and gets the new value in place of the old; a missing key is added
+    // after the last non-blank line of its section; a missing section is added at the end of the
+    // text, after an empty line unless the text ends with a blank line.
     void setValue(std::string_view section, std::string_view key, std::string_view value);
 
     std::string text() const;
@@ -48,8 +53,7 @@ private:
         std::vector<std::string> lines;
     };
 
-    Section* findSection(std::string_view name);
-    const Section* findSection(std::string_view name) const;
+    Section* lastSection(std::string_view name);
 
     bool m_byteOrderMark = false;
     bool m_crlf = false;

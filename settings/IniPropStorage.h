@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct TStoredProperty {
     std::function<void(int32_t)> Set;
     // The value at first run, taken for a stored text that is no whole number.
     int32_t Default = 0;
+    // Properties of one non-empty group (radio items) make one value: they are saved together.
+    std::string Group;
 };
 
 // Keeps control properties in one section of an INI file: restored once at start-up, saved
@@ -33,12 +36,17 @@ struct TStoredProperty {
 // cannot be read assigns nothing and leaves the store unrestored, so the file is never
 // overwritten.
 //
-// Save, allowed only after a completed Restore, reads the file again and sets in it each
-// property whose current value the file does not hold (read as Restore reads it); when there is
-// none, the file is not written at all. Otherwise the whole file is replaced in one step: other
-// sections, keys, comments and blank lines are carried over, and a changed line keeps its layout.
-// A failure leaves the old file as it was and returns false, and SaveFailure then says why in
-// one line.
+// A section that occurs more than once is read as one (see IniDocument), and a line in
+// RestoreNotes says so.
+//
+// Save, allowed only after a completed Restore, reads the file again and merges: a property
+// changed since Restore takes its current value; one whose stored text another program (another
+// instance) changed meanwhile keeps that text; any other takes its current value where the file
+// does not hold it (read as Restore reads it). When nothing is to be set, the file is not written
+// at all. Two instances saving at once take turns, so neither loses what the other has written.
+// Otherwise the whole file is replaced in one step: other sections, keys, comments and blank lines
+// are carried over, and a changed line keeps its layout. A failure leaves the old file as it was
+// and returns false, and SaveFailure then says why in one line.
 class TIniPropStorage {
 public:
     TIniPropStorage(std::string FileName, std::string IniSection,
@@ -58,4 +66,7 @@ private:
     bool FRestored = false;
     std::string FSaveFailure;
     std::vector<std::string> FRestoreNotes;
+    // What Restore found in the file and what the properties held after it, one per property.
+    std::vector<std::optional<std::string>> FRestoredTexts;
+    std::vector<int32_t> FRestoredValues;
 };

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -363,4 +364,31 @@ bool writeSettingsFile(const std::string& path, std::string_view text, std::stri
     }
     syncFolder(folder);
     return true;
+}
+
+TSettingsFileLock::TSettingsFileLock(const std::string& path) {
+    const std::optional<std::string> target = linkTarget(path);
+    m_fd = open(folderOf(target.value_or(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) {
+        return;
+    }
+    constexpr int tries = 200;
+    const struct timespec pause { 0, 10'000'000 };
+    for (int i = 0; i < tries; ++i) {
+        if (flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            break;
+        }
+        nanosleep(&pause, nullptr);
+    }
+    close(m_fd);
+    m_fd = -1;
+}
+
+TSettingsFileLock::~TSettingsFileLock() {
+    if (m_fd >= 0) {
+        close(m_fd);
+    }
 }

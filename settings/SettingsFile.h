@@ -50,3 +50,18 @@ SettingsFileContents readSettingsFile(const std::string& path);
 // hold the section ownSection.
 bool writeSettingsFile(const std::string& path, std::string_view text, std::string_view ownSection,
                        std::string& why);
+
+// Held while a save reads the file, merges into it and replaces it, so that two programs saving
+// the same file at once take turns: a lock on the folder the file (a link's target) lives in,
+// since the file itself is replaced. Waits two seconds at most for another holder; a folder that
+// cannot be opened or locked (a file system without locks) is saved without it.
+class TSettingsFileLock {
+public:
+    explicit TSettingsFileLock(const std::string& path);
+    ~TSettingsFileLock();
+    TSettingsFileLock(const TSettingsFileLock&) = delete;
+    TSettingsFileLock& operator=(const TSettingsFileLock&) = delete;
+
+private:
+    int m_fd = -1;
+};

@@ -81,7 +81,8 @@ public:
         std::vector<TStoredProperty> result(FireSettingCount);
         for (const TSettingRow& row : FireSettingRows) {
             result[size_t(row.Stored)] = {key(row), [this, &row] { return m_value[key(row)]; },
-                                          [this, &row](int32_t v) { take(row, v); }, row.Default};
+                                          [this, &row](int32_t v) { take(row, v); }, row.Default,
+                                          row.Kind == TSettingKind::Colour ? "Colour" : ""};
         }
         return result;
     }

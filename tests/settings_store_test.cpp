@@ -98,12 +98,18 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"SectionMissing", "[Other]\nMenuMute_Checked=1\nMenuRed_Checked=0\n",
                     DesignTime},
         RestoreCase{"KeysBeforeAnySection", "MenuMute_Checked=1\n", DesignTime},
-        RestoreCase{"FirstOfTwoKeysWins",
+        RestoreCase{"LaterOfTwoKeysWins",
                     Section + "TrackBarFlameWidth_Position=70\nTrackBarFlameWidth_Position=90\n",
-                    {0, 1, 0, 5, 2, 70, 100, 0}},
-        RestoreCase{"FirstOfTwoSectionsWins",
-                    Section + "MenuMute_Checked=1\n" + Section + "MenuMute_Checked=0\n",
-                    {0, 1, 0, 5, 2, 100, 100, 1}},
+                    {0, 1, 0, 5, 2, 90, 100, 0}},
+        // Two sections read as one: each key from the later that has it.
+        RestoreCase{"TwoSectionsReadAsOne",
+                    Section + "MenuMute_Checked=1\nTrackBarFlameDecay_Position=4\n" + Section +
+                        "MenuMute_Checked=0\nTrackBarFlameWidth_Position=60\n",
+                    {0, 1, 0, 5, 4, 60, 100, 0}},
+        RestoreCase{"SectionsAnotherSectionApart",
+                    Section + "TrackBarBurningRate_Position=3\n[Other]\nx=1\n" +
+                        "[tapplication.formsettings]\nTrackBarBurningRate_Position=8\n",
+                    {0, 1, 0, 8, 2, 100, 100, 0}},
         RestoreCase{"CommentedOutKey",
                     Section + ";MenuMute_Checked=1\n#TrackBarFlameWidth_Position=60\n", DesignTime},
         RestoreCase{"GarbageAroundEntries",
@@ -342,11 +348,126 @@ INSTANTIATE_TEST_SUITE_P(
                      "MenuMute_Checked = 1\nMenuOrange_Checked=0\n"
                      "MenuRed_Checked=1\n" +
                      YellowToVolume + "\n\n"},
+        // The entry read is the one set; keys missing go to the section's last occurrence.
+        SaveCase{"TwoSectionsSetWhereRead",
+                 Section + "MenuMute_Checked=1\nTrackBarFlameWidth_Position=70\n[Other]\nx=1\n" +
+                     Section + "TrackBarFlameWidth_Position=90\n",
+                 [](Controls& c) {
+                     c.width.position = 80;
+                     c.mute = false;
+                 },
+                 Section + "MenuMute_Checked=0\nTrackBarFlameWidth_Position=70\n[Other]\nx=1\n" +
+                     Section +
+                     "TrackBarFlameWidth_Position=80\nMenuOrange_Checked=0\nMenuRed_Checked=1\n"
+                     "MenuYellow_Checked=0\nTrackBarBurningRate_Position=5\n"
+                     "TrackBarFlameDecay_Position=2\nTrackBarSoundVolume_Position=100\n"},
         SaveCase{"GarbageKept", Section + "bin\x00\x01\xff\n"s + "MenuMute_Checked=1", nullptr,
                  Section + "bin\x00\x01\xff\n"s +
                      "MenuMute_Checked=1\nMenuOrange_Checked=0\nMenuRed_Checked=1\n" +
                      YellowToVolume}),
     [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
+
+// A file stored meanwhile by another program (another instance) on the same file: the save keeps
+// what that one stored unless this one changed the same setting since it read the file; the
+// colour items are one setting.
+struct MergeCase {
+    const char* name;
+    std::optional<std::string> file;
+    std::function<void(Controls&)> change;
+    std::optional<std::string> meanwhile;
+    std::string written;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StoreMerge : public StoreOnFile<MergeCase> {};
+
+TEST_P(StoreMerge, KeepsWhatAnotherStoredMeanwhile) {
+    const MergeCase& c = GetParam();
+    if (c.change) {
+        c.change(controls);
+    }
+    if (c.meanwhile) {
+        writeBytes(path, *c.meanwhile);
+    } else {
+        fs::remove(path);
+    }
+    EXPECT_TRUE(storage.Save());
+    EXPECT_EQ(readBytes(path), c.written);
+}
+
+// The first-run file with some lines put otherwise.
+std::string firstRunWith(std::initializer_list<std::pair<std::string, std::string>> changes) {
+    std::string text = standInFirstRun;
+    for (const auto& [from, to] : changes) {
+        text = replaced(text, from, to);
+    }
+    return text;
+}
+
+const std::pair<std::string, std::string> OrangeChosen[] = {
+    {"MenuOrange_Checked=0", "MenuOrange_Checked=1"}, {"MenuRed_Checked=1", "MenuRed_Checked=0"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoreMerge,
+    testing::Values(
+        // The other chose orange and rate 6; this one lowered the volume only.
+        MergeCase{"EachKeepsItsOwnChanges", standInFirstRun,
+                  [](Controls& c) { c.volume.position = 90; },
+                  firstRunWith({OrangeChosen[0],
+                                OrangeChosen[1],
+                                {"BurningRate_Position=5", "BurningRate_Position=6"}}),
+                  firstRunWith({OrangeChosen[0],
+                                OrangeChosen[1],
+                                {"BurningRate_Position=5", "BurningRate_Position=6"},
+                                {"Volume_Position=100", "Volume_Position=90"}})},
+        MergeCase{"NothingChangedHereKeepsTheirs", standInFirstRun, nullptr,
+                  firstRunWith({{"MenuMute_Checked=0", "MenuMute_Checked=1"}}),
+                  firstRunWith({{"MenuMute_Checked=0", "MenuMute_Checked=1"}})},
+        MergeCase{"BothChangedTheLaterSaveWins", standInFirstRun,
+                  [](Controls& c) { c.width.position = 70; },
+                  firstRunWith({{"Width_Position=100", "Width_Position=60"}}),
+                  firstRunWith({{"Width_Position=100", "Width_Position=70"}})},
+        // The other chose yellow, this one orange: orange, never two colours.
+        MergeCase{"BothChoseAColour", standInFirstRun,
+                  [](Controls& c) {
+                      c.colour = {true, false, false};
+                  },
+                  firstRunWith({{"MenuRed_Checked=1", "MenuRed_Checked=0"},
+                                {"MenuYellow_Checked=0", "MenuYellow_Checked=1"}}),
+                  firstRunWith({OrangeChosen[0], OrangeChosen[1]})},
+        MergeCase{"TheirColourStandsWhole", standInFirstRun, [](Controls& c) { c.mute = true; },
+                  firstRunWith({OrangeChosen[0], OrangeChosen[1]}),
+                  firstRunWith({OrangeChosen[0],
+                                OrangeChosen[1],
+                                {"MenuMute_Checked=0", "MenuMute_Checked=1"}})},
+        // A slider moved and put back where it was read is no change here.
+        MergeCase{"PutBackKeepsTheirs", standInFirstRun, [](Controls& c) { c.decay.position = 2; },
+                  firstRunWith({{"Decay_Position=2", "Decay_Position=3"}}),
+                  firstRunWith({{"Decay_Position=2", "Decay_Position=3"}})},
+        // The first instance made the file after this one had started with none.
+        MergeCase{"FileMadeMeanwhile", std::nullopt, [](Controls& c) { c.mute = true; },
+                  firstRunWith({{"Width_Position=100", "Width_Position=55"}}),
+                  firstRunWith({{"Width_Position=100", "Width_Position=55"},
+                                {"MenuMute_Checked=0", "MenuMute_Checked=1"}})},
+        MergeCase{"FileRemovedMeanwhile", standInFirstRun, [](Controls& c) { c.mute = true; },
+                  std::nullopt, firstRunWith({{"MenuMute_Checked=0", "MenuMute_Checked=1"}})}),
+    [](const testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
+
+TEST(Store, TwoSectionsAreSaidInOneLine) {
+    TempFolder home;
+    const std::string path = home.file(".cindrova");
+    writeBytes(path, Section + "MenuMute_Checked=1\n[Other]\n" + Section + Section);
+    Controls controls;
+    TIniPropStorage storage = makeStorage(path, controls);
+    storage.Restore();
+    ASSERT_EQ(storage.RestoreNotes().size(), 1u);
+    const std::string& note = storage.RestoreNotes()[0];
+    EXPECT_NE(note.find("[TApplication.FormSettings] is there 3 times"), std::string::npos) << note;
+    EXPECT_EQ(note.find('\n'), std::string::npos) << note;
+}
 
 // A file whose values the controls still hold is not written at all: same bytes, same inode,
 // same modification time.

@@ -11,24 +11,40 @@
 
 namespace {
 
-// A translation for the locale's languages, found in Folder as Name_<language>.qm; owned by the
-// application, so it goes when the application does.
-void Install(const QString& Name, const QString& Folder) {
+// The translation Folder/Name_<language>.qm, or a shorter one (Name_de for de_AT), loaded but not
+// installed; owned by the application, so it goes when the application does.
+QTranslator* Load(const QString& Name, const QString& Language, const QString& Folder) {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(), Name, QStringLiteral("_"), Folder)) {
-        QCoreApplication::installTranslator(translator);
-    } else {
-        delete translator;
+    if (translator->load(Name + QLatin1Char('_') + Language, Folder, QStringLiteral("_"))) {
+        return translator;
     }
+    delete translator;
+    return nullptr;
 }
 
 } // namespace
 
 void InstallTranslations() {
-    // Qt's own texts (the command line's usage, a context menu's items) come first, so that the
-    // program's own translation, installed last, is asked first.
-    Install(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    Install(QStringLiteral("cindrova"), QStringLiteral(":/i18n"));
+    // The user's languages in the order of preference: English, the source text, ends the search
+    // as a language the program speaks does, so "en:fr" is English.
+    for (QString language : QLocale().uiLanguages()) {
+        language.replace(QLatin1Char('-'), QLatin1Char('_'));
+        if (QLocale(language).language() == QLocale::English || language == QLatin1String("C")) {
+            return;
+        }
+        if (QTranslator* own =
+                Load(QStringLiteral("cindrova"), language, QStringLiteral(":/i18n"))) {
+            // Qt's own texts (the command line's usage, a context menu's items) in the same
+            // language, never in one the program does not speak; installed first, so that the
+            // program's own, installed last, is asked first.
+            if (QTranslator* qt = Load(QStringLiteral("qtbase"), language,
+                                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                QCoreApplication::installTranslator(qt);
+            }
+            QCoreApplication::installTranslator(own);
+            return;
+        }
+    }
 }
 
 QString SettingText(std::string_view Text) {

@@ -8,8 +8,9 @@
 #include <string_view>
 
 // Installs the program's translation and Qt's own for the first of the user's languages (LANGUAGE,
-// then LC_ALL, LC_MESSAGES, LANG) that has one; English, the source text, where none fits. Needs
-// the application object, and lives as long as it.
+// then LC_ALL, LC_MESSAGES, LANG) that the program speaks; English, the source text, where none
+// fits or English comes first, and then no translation of Qt's either, so that nothing is in a
+// language the rest is not. Needs the application object, and lives as long as it.
 void InstallTranslations();
 
 // A text of the settings table (a caption, a panel's caption, an option's help) in the user's

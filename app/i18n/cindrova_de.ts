@@ -37,7 +37,7 @@ Tasten im Fenster und im Vollbild:
     </message>
     <message>
         <source>Shows a burning fire, in a window of its own or inside another window.</source>
-        <translation>Zeigt ein brennendes Feuer, in einem eigenen Fenster oder in einem anderen Fenster.</translation>
+        <translation>Zeigt ein brennendes Feuer in einem eigenen oder einem anderen Fenster.</translation>
     </message>
     <message>
         <source>Print these options and exit.</source>

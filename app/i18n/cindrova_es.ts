@@ -27,7 +27,7 @@ Keys in the window and in full screen:
 </source>
         <translation>
 Teclas en la ventana y en pantalla completa:
-  Esc, F11                           Cambiar entre la ventana y la pantalla completa.
+  Esc, F11                           Cambiar entre ventana y pantalla completa.
   Arriba, Abajo, teclas de volumen   Subir o bajar el volumen en %1.
   M, tecla de silencio               Silenciar, o volver a activar el sonido.
   Izquierda, Derecha                 Bajar o subir el ritmo de combustión en %2.

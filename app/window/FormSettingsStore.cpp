@@ -30,6 +30,11 @@ template <typename T> T* StoredControl(const QObject& Form, const TSessionProper
     return control;
 }
 
+// The colour items are one choice, saved together.
+std::string StoredGroup(const TSessionProperty& Property) {
+    return SettingRow(Property.Component).Kind == TSettingKind::Colour ? "Colour" : "";
+}
+
 } // namespace
 
 // One per row of FormSettingsSessionProperties, in its order, each bound to the control the row
@@ -47,7 +52,7 @@ std::vector<TStoredProperty> TFormSettings::SessionProperties() {
                               [this, Property](int32_t Value) {
                                   StoredControl<QAction>(*this, Property)->setChecked(Value != 0);
                               },
-                              SettingRow(Property.Component).Default});
+                              SettingRow(Property.Component).Default, StoredGroup(Property)});
         } else if (Property.Property == "Position") {
             result.push_back(
                 {Property.key(),
@@ -55,7 +60,7 @@ std::vector<TStoredProperty> TFormSettings::SessionProperties() {
                  [this, Property](int32_t Value) {
                      StoredControl<QSlider>(*this, Property)->setValue(Value);
                  },
-                 SettingRow(Property.Component).Default});
+                 SettingRow(Property.Component).Default, StoredGroup(Property)});
         } else {
             qFatal("The stored property %s is of no kind the window knows", Property.key().c_str());
         }

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """End-to-end: the program as a screen reader reads it over a real AT-SPI bus, in each language
-it has a translation for: the frame, the menu bar's translated menus with every item named, the fire named and
+it has a translation for, and in English where the locale asks for a language the program does
+not speak: the frame, the menu bar's translated menus with every item named, the fire named and
 described, and a slider panel opened from the menu by the item's own action, named as its slider
 is, without the caption's padding, the slider telling its value.
 Run it under tools/with-display.sh: the accessibility bus's launcher takes its name on the session
@@ -71,6 +72,11 @@ def heard(ts_file):
 
 
 LANGUAGES = dict(heard(ts) for ts in sys.argv[2].split("|"))
+# Languages Qt speaks and the program does not, two of them written right to left: all English,
+# and laid out left to right as the English is.
+ENGLISH = {"menus": MENUS, "fire": FIRE, "described": DESCRIPTION, "rate item": RATE_ITEM_TEXT,
+           "rate panel": RATE_PANEL_TEXT}
+LANGUAGES.update({lang: ENGLISH for lang in ("pt_BR.UTF-8", "ar_EG.UTF-8", "he_IL.UTF-8")})
 FLAME_MENU, RATE_ITEM = 2, 2
 
 checks = Checks()
@@ -304,6 +310,9 @@ def read_in(lang, want):
         names = [title.name for title, _ in titles]
         checks.check(f"{lang}: the menu bar's menus are {want['menus']}", names == want["menus"],
                      f"{names}")
+        lefts = [title.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x for title, _ in titles]
+        checks.check(f"{lang}: the menus follow each other from left to right",
+                     lefts == sorted(lefts), f"their left edges: {lefts}")
         unnamed = [where for title, menu in titles
                    for where in unnamed_items(menu, title.name or "(unnamed menu)")]
         checks.check(f"{lang}: every item of every menu and submenu has a name",

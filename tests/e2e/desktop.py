@@ -43,8 +43,10 @@ def top_level_window(pid):
     """The program's visible main window, or "" while it has none. Its drawing surface is a
     native child that carries the same name, and xdotool may list either one first: the main
     window is the one whose parent is not a "Cindrova" (a window manager's frame, or the root)."""
-    found = run("xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^Cindrova$",
-                check=False).split()
+    # --all: by default xdotool lists a window that meets any one of the conditions, another
+    # instance's among them.
+    found = run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name",
+                "^Cindrova$", check=False).split()
     for window in found:
         parent = parent_of(window)
         if parent and not parent.endswith('"Cindrova"'):

@@ -124,7 +124,7 @@ struct Controls {
                                   }
                                   colour[i] = v != 0;
                               },
-                              int32_t{colour[i]}});
+                              int32_t{colour[i]}, "Colour"});
         }
         Slider* sliders[] = {&rate, &decay, &width, &volume};
         for (size_t i = 0; i < 4; ++i) {
@@ -138,14 +138,14 @@ struct Controls {
                                       ++s->changes;
                                   }
                               },
-                              s->position});
+                              s->position, ""});
         }
         result.push_back({keys[7], [this] { return int32_t{mute}; },
                           [this](int32_t v) {
                               received.push_back(v);
                               mute = v != 0;
                           },
-                          int32_t{mute}});
+                          int32_t{mute}, ""});
         return result;
     }
 };
