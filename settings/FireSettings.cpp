@@ -37,8 +37,28 @@ static_assert(
     }(),
     "the settings table does not hold together");
 
+namespace {
+
+// The place of the row of the control named Control; no row of that name is no constant, and the
+// build stops.
+consteval size_t RowOf(std::string_view Control) {
+    for (size_t i = 0; i < std::size(FireSettingTable); ++i) {
+        if (FireSettingTable[i].Control == Control) {
+            return i;
+        }
+    }
+    throw "the settings table has no row of this control";
+}
+
+} // namespace
+
 constinit const std::span<const TSettingRow> FireSettingRows = FireSettingTable;
 constinit const size_t FireSettingCount = std::size(FireSettingTable);
+
+constinit const size_t FlameWidthRow = RowOf("TrackBarFlameWidth");
+constinit const size_t BurningRateRow = RowOf("TrackBarBurningRate");
+constinit const size_t MuteRow = RowOf("MenuMute");
+constinit const size_t SoundVolumeRow = RowOf("TrackBarSoundVolume");
 
 int32_t ColourCount() {
     int32_t count = 0;
@@ -51,15 +71,6 @@ int32_t ColourCount() {
 const TSettingRow& ColourRow(int32_t Index) {
     for (const TSettingRow& row : FireSettingRows) {
         if (row.Kind == TSettingKind::Colour && Index-- == 0) {
-            return row;
-        }
-    }
-    return FireSettingRows[0];
-}
-
-const TSettingRow& SettingRow(std::string_view Control) {
-    for (const TSettingRow& row : FireSettingRows) {
-        if (row.Control == Control) {
             return row;
         }
     }
