@@ -13,7 +13,7 @@ def _load():
     path = os.environ.get("CINDROVA_SETTINGS_JSON")
     if not path:
         sys.exit("CINDROVA_SETTINGS_JSON names no file: run the test through CTest, or set it to "
-                 "the build's tools/settingsgen/fire_settings.json")
+                 "the build's generators/settingsgen/fire_settings.json")
     with open(path) as f:
         return json.load(f)
 
