@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-// The table holds together: each row is found by its control's name, each place in the file is
+// The table holds together: each control's name is its row's alone, each place in the file is
 // taken once, a default lies in its range, each row has an effect, and one colour at most is
 // chosen at first run.
 static_assert(

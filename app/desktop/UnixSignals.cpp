@@ -17,6 +17,7 @@
 namespace {
 
 int SignalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t Asked = 0;
 // SIGHUP: the terminal closed, or the session ended that way. SIGPIPE: sent by another process,
 // it ends the program as SIGTERM does; raised by a write to a pipe nobody reads (stderr into
 // `head`, say), it is ignored and the write fails.
@@ -40,6 +41,7 @@ void WriteSignal(int Signal, siginfo_t* Info, void*) {
     if (RaisedByAWrite(Signal, Info)) {
         return;
     }
+    Asked = 1;
     const int saved = errno;
     const auto byte = static_cast<unsigned char>(Signal);
     // A full pipe already holds a signal that is still to be handled.
@@ -107,6 +109,10 @@ TUnixSignals::~TUnixSignals() {
     close(SignalPipe[0]);
     close(SignalPipe[1]);
     SignalPipe[0] = SignalPipe[1] = -1;
+}
+
+bool TUnixSignals::EndAsked() {
+    return Asked != 0;
 }
 
 void TUnixSignals::ReadPipe() {

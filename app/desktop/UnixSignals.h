@@ -27,6 +27,10 @@ public:
     explicit TUnixSignals(QObject* Parent = nullptr);
     ~TUnixSignals() override;
 
+    // Whether a signal to end has come, even one that Received has not yet been emitted for: a
+    // signal sent before an X event that follows from it is caught before that event is read.
+    static bool EndAsked();
+
 signals:
     void Received(int Signal);
 

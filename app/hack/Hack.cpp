@@ -8,6 +8,7 @@
 #include "FireSettingsFile.h"
 #include "FireSurface.h"
 #include "OpenGLControl.h"
+#include "UnixSignals.h"
 #include "X11Connection.h"
 #include "X11HelperWindows.h"
 #include "X11HostWindow.h"
@@ -57,9 +58,10 @@ bool THack::ShowInHostWindow(QString& Error) {
     const uint32_t window = onRoot ? root : m_options.WindowId.value_or(0);
     // The surface inside an unmapped window stays mapped yet cannot be seen, and the X server
     // tells it nothing: unmapping it as well stops the frames as a hidden window does.
-    m_hostWatch = std::make_unique<TX11HostWindow>(
-        [this](QSize Size) { HostWindowResize(Size); },
-        [control](bool Mapped) { control->setVisible(Mapped); }, [this] { HostWindowGone(); });
+    m_hostWatch =
+        std::make_unique<TX11HostWindow>([this](QSize Size) { HostWindowResize(Size); },
+                                         [control](bool Mapped) { control->setVisible(Mapped); },
+                                         [this](bool Unmapped) { HostWindowGone(Unmapped); });
     const QSize size = m_hostWatch->Follow(window, Error);
     if (size.isEmpty()) {
         return false;
@@ -97,8 +99,15 @@ void THack::HostWindowResize(QSize Size) {
     control->setGeometry(0, 0, qRound(Size.width() / ratio), qRound(Size.height() / ratio));
 }
 
-void THack::HostWindowGone() {
+// A screen saver ends its hack with SIGTERM and then destroys the window, or unmaps the window
+// first: either is the ordinary end, quiet and successful. Only a window destroyed while the fire
+// burns in it, unasked, is an error.
+void THack::HostWindowGone(bool Unmapped) {
     m_surface->Stop();
+    if (Unmapped || TUnixSignals::EndAsked()) {
+        QCoreApplication::exit(0);
+        return;
+    }
     std::fprintf(stderr, "%s: the window the fire was drawn into has gone away\n",
                  qPrintable(QFileInfo(QCoreApplication::arguments().constFirst()).fileName()));
     QCoreApplication::exit(1);

@@ -34,7 +34,7 @@ private:
     friend class FormSettingsProbe;
 
     void HostWindowResize(QSize Size);
-    void HostWindowGone();
+    void HostWindowGone(bool Unmapped);
 
     TCommandLine m_options;
     // Another program's window the surface is drawn into, and what follows its size and its end.

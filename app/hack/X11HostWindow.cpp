@@ -15,6 +15,19 @@ namespace {
 
 template <typename T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
 
+// Whether the window still exists. Destroying a mapped window unmaps it first, and the server has
+// done both by the time it answers: an unmap after which the window is still there stands alone.
+bool Exists(uint32_t Window) {
+    xcb_connection_t* connection = X11Connection();
+    xcb_generic_error_t* missing = nullptr;
+    const TReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, Window),
+                                        &missing),
+        &std::free);
+    std::free(missing);
+    return attributes != nullptr;
+}
+
 } // namespace
 
 TX11HostWindow::TX11HostWindow(TResizeEvent OnResize, TMapEvent OnMap, TGoneEvent OnGone)
@@ -131,18 +144,20 @@ bool TX11HostWindow::nativeEventFilter(const QByteArray& EventType, void* Messag
     }
     case XCB_MAP_NOTIFY:
         if (static_cast<const xcb_map_notify_event_t*>(Message)->window == m_window) {
+            m_unmapped = false;
             m_onMap(true);
         }
         break;
     case XCB_UNMAP_NOTIFY:
         if (static_cast<const xcb_unmap_notify_event_t*>(Message)->window == m_window) {
+            m_unmapped = Exists(m_window);
             m_onMap(false);
         }
         break;
     case XCB_DESTROY_NOTIFY:
         if (static_cast<const xcb_destroy_notify_event_t*>(Message)->window == m_window) {
             m_window = 0;
-            m_onGone();
+            m_onGone(m_unmapped);
         }
         break;
     default:

@@ -17,7 +17,8 @@ class TX11HostWindow final : public QAbstractNativeEventFilter {
 public:
     using TResizeEvent = std::function<void(QSize Size)>;
     using TMapEvent = std::function<void(bool Mapped)>;
-    using TGoneEvent = std::function<void()>;
+    // Unmapped: the window had been unmapped by itself, not as the first step of its end.
+    using TGoneEvent = std::function<void(bool Unmapped)>;
 
     TX11HostWindow(TResizeEvent OnResize, TMapEvent OnMap, TGoneEvent OnGone);
     ~TX11HostWindow() override;
@@ -42,5 +43,6 @@ private:
     TGoneEvent m_onGone;
     uint32_t m_window = 0;
     QSize m_size;
+    bool m_unmapped = false;
     bool m_installed = false;
 };

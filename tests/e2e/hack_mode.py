@@ -359,22 +359,49 @@ finally:
     overridden.close()
     host.close()
 
-# The host window goes away while the fire burns.
-host = Host(300, 200)
-gone = Hack("--window-id", str(host.id))
-try:
-    burning_picture(host, "before-gone.png")
-    host.send("destroy")
+def surface_map_state(host):
+    """The map state of the host window's child, the fire's surface."""
+    tree = run("xwininfo", "-children", "-id", str(host.id), check=False).splitlines()
+    children = [line.split()[0] for line in tree if line.strip().startswith("0x")]
+    if not children:
+        return "no child"
+    info = run("xwininfo", "-id", children[0], check=False)
+    return next((line.split(":", 1)[1].strip() for line in info.splitlines()
+                 if "Map State:" in line), "unknown")
+
+
+# The host window goes away while the fire burns: unasked, an error; after its owner asked the
+# fire to end (SIGTERM, sent just before, or the window unmapped first), the ordinary end.
+for name, before, status_wanted in [("goes away unasked", [], 1),
+                                    ("is unmapped, then goes away", ["unmap"], 0),
+                                    ("goes away right after SIGTERM", ["SIGTERM"], 0)]:
+    host = Host(300, 200)
+    gone = Hack("--window-id", str(host.id))
     try:
-        status = gone.proc.wait(10)
-    except subprocess.TimeoutExpired:
-        status = None
-    message = gone.proc.stderr.read()
-    checks.check("a host window that goes away ends it with status 1 and a message",
-                 status == 1 and "gone away" in message, f"status {status}, {message!r}")
-finally:
-    gone.close()
-    host.close()
+        burning_picture(host, "before-gone.png")
+        for step in before:
+            if step == "SIGTERM":
+                gone.proc.send_signal(signal.SIGTERM)
+            else:
+                host.send(step)
+                # The fire's surface follows its window out of sight.
+                checks.check(f"{name}: the surface is unmapped with its window",
+                             wait_for(lambda: surface_map_state(host) == "IsUnMapped", 10),
+                             surface_map_state(host))
+        host.send("destroy")
+        try:
+            status = gone.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            status = None
+        message = gone.proc.stderr.read()
+        own = [line for line in message.splitlines() if line.startswith("cindrova")]
+        said_right = ("gone away" in message) if status_wanted else own == []
+        checks.check(f"a host window that {name} ends it with status {status_wanted}"
+                     + (" and a message" if status_wanted else ", quietly"),
+                     status == status_wanted and said_right, f"status {status}, {message!r}")
+    finally:
+        gone.close()
+        host.close()
 
 # --root without a screen saver's window: the fire fills the root window, below every window.
 host = Host(400, 300)

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """End-to-end: the program as a hack of the real xscreensaver. A private ~/.xscreensaver selects
-it, xscreensaver-command blanks the screen and ends the saver again. xscreensaver refuses to run
+it, with each renderer in turn, and xscreensaver-command blanks the screen and ends the saver
+again, several times: each end is quiet. xscreensaver refuses to run
 hacks as root, so as root it runs as nobody, with a copy of the program that user can reach.
 Usage: screen_saver.py CINDROVA [--sanitized]
   --sanitized: a sanitizer build, whose own teardown at exit can take seconds; the prompt end is
@@ -33,10 +34,19 @@ hack = os.path.join(bindir, "cindrova")
 shutil.copy2(exe, hack)
 os.chmod(bindir, 0o755)
 os.chmod(hack, 0o755)
-with open(os.path.join(home, ".xscreensaver"), "w") as f:
-    f.write("mode: one\nselected: 0\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
-            'programs: "Cindrova" cindrova --root \\n\n')
+# Each renderer through several blankings: an ordinary end (SIGTERM, then the saver's window
+# destroyed) must be quiet every time, and the window's end can come before the signal is read.
+RENDERERS = ("gl", "cpu")
+CYCLES = 5
 
+
+def select_hack(renderer):
+    with open(os.path.join(home, ".xscreensaver"), "w") as f:
+        f.write("mode: one\nselected: 0\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
+                f'programs: "Cindrova" cindrova --root --renderer {renderer} \\n\n')
+
+
+select_hack(RENDERERS[0])
 as_user = []
 if os.getuid() == 0:
     os.chown(home, NOBODY, NOBODY)
@@ -64,45 +74,78 @@ def hack_pids():
     return pids
 
 
-saver = subprocess.Popen(as_user + ["xscreensaver", "--no-splash"], env=env,
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-try:
-    checks.check("xscreensaver answers",
-                 wait_for(lambda: command("-version").returncode == 0, 20))
+def start_saver():
+    """xscreensaver with its log in a file, which the hacks' stderr goes to as well."""
+    log = open(os.path.join(tmp, "saver.log"), "w+")
+    return subprocess.Popen(as_user + ["xscreensaver", "--no-splash"], env=env,
+                            stdout=subprocess.DEVNULL, stderr=log, text=True), log
+
+
+def hack_said(log):
+    """The lines the hack wrote on the saver's stderr."""
+    log.seek(0)
+    return [line for line in log.read().splitlines() if line.startswith("cindrova:")]
+
+
+screen_w, screen_h = (int(v) for v in run("xdotool", "getdisplaygeometry").split())
+path = os.path.join(tmp, "saver.png")
+low = high = (0.0, 0.0, 0.0)
+
+
+def burning():
+    global low, high
+    screenshot(path)
+    low = region_mean(path, screen_w // 4, screen_h * 2 // 3, screen_w // 2, screen_h // 3 - 4)
+    high = region_mean(path, screen_w // 4, screen_h // 12, screen_w // 2, screen_h // 6)
+    return low[0] > 0.25 and low[0] > high[0] + 0.1
+
+
+def blank_once(name):
+    """Blanks the screen until the fire burns, ends the saver again; whether all went well."""
     result = command("-activate")
-    checks.check("xscreensaver-command -activate", result.returncode == 0, result.stderr.strip())
-    checks.check("the hack starts", wait_for(lambda: hack_pids() != [], 10))
-    screen_w, screen_h = (int(v) for v in run("xdotool", "getdisplaygeometry").split())
-    path = os.path.join(tmp, "saver.png")
-    low = high = (0.0, 0.0, 0.0)
-
-    def burning():
-        global low, high
-        screenshot(path)
-        low = region_mean(path, screen_w // 4, screen_h * 2 // 3, screen_w // 2, screen_h // 3 - 4)
-        high = region_mean(path, screen_w // 4, screen_h // 12, screen_w // 2, screen_h // 6)
-        return low[0] > 0.25 and low[0] > high[0] + 0.1
-
+    if not checks.check(f"{name}: xscreensaver-command -activate", result.returncode == 0,
+                        result.stderr.strip()):
+        return False
+    if not checks.check(f"{name}: the hack starts", wait_for(lambda: hack_pids() != [], 10)):
+        return False
     # A busy machine may take a while to show the first frames on the saver's window.
-    checks.check("the fire burns on the blanked screen", wait_for(burning, 30),
-                 f"lower {low}, upper {high}")
-
+    if not checks.check(f"{name}: the fire burns on the blanked screen", wait_for(burning, 30),
+                        f"lower {low}, upper {high}"):
+        return False
     pids = hack_pids()
-    result = command("-deactivate")
+    command("-deactivate")
     start = time.monotonic()
     gone = wait_for(lambda: not any(pid in hack_pids() for pid in pids), PROMPT + 4.0)
     seconds = time.monotonic() - start
-    print(f"hack gone {seconds:.3f} s after -deactivate", flush=True)
-    checks.check(f"-deactivate ends the hack within {PROMPT} s", gone and seconds < PROMPT,
-                 f"{seconds:.3f} s")
+    print(f"{name}: hack gone {seconds:.3f} s after -deactivate", flush=True)
+    return checks.check(f"{name}: -deactivate ends the hack within {PROMPT} s",
+                        gone and seconds < PROMPT, f"{seconds:.3f} s")
+
+
+saver = None
+try:
+    for renderer in RENDERERS:
+        select_hack(renderer)
+        saver, log = start_saver()
+        checks.check(f"{renderer}: xscreensaver answers",
+                     wait_for(lambda: command("-version").returncode == 0, 20))
+        for cycle in range(CYCLES):
+            if not blank_once(f"{renderer} #{cycle + 1}"):
+                break
+        checks.check(f"{renderer}: the hack said nothing at its ordinary ends", hack_said(log) == [],
+                     f"{hack_said(log)}")
+        saver.terminate()
+        saver.wait(10)
+        log.close()
     checks.check("the hack wrote no settings file", not os.path.exists(os.path.join(home, ".cindrova")))
 finally:
-    saver.terminate()
-    try:
-        saver.wait(10)
-    except subprocess.TimeoutExpired:
-        saver.kill()
-        saver.wait()
+    if saver is not None and saver.poll() is None:
+        saver.terminate()
+        try:
+            saver.wait(10)
+        except subprocess.TimeoutExpired:
+            saver.kill()
+            saver.wait()
     for pid in hack_pids():
         os.kill(pid, 9)
     shutil.rmtree(tmp, ignore_errors=True)
