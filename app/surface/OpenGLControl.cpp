@@ -11,6 +11,8 @@
 #include <QPlatformSurfaceEvent>
 #include <QScreen>
 #include <QTimerEvent>
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <GL/gl.h>
 
@@ -136,8 +138,51 @@ bool TOpenGLControl::event(QEvent* Event) {
                              QPlatformSurfaceEvent::SurfaceCreated;
         FObscured = false;
         FVisibility.Watch(created ? winId() : 0);
+        WatchAncestors();
     }
     return QWindow::event(Event);
+}
+
+void TOpenGLControl::WatchAncestors() {
+    std::vector<QPointer<QWindow>> ancestors;
+    for (QWindow* window = parent(); window != nullptr; window = window->parent()) {
+        ancestors.emplace_back(window);
+    }
+    if (ancestors == FAncestors) {
+        return;
+    }
+    for (const QPointer<QWindow>& window : FAncestors) {
+        if (window) {
+            window->removeEventFilter(this);
+        }
+    }
+    FAncestors = std::move(ancestors);
+    for (const QPointer<QWindow>& window : FAncestors) {
+        window->installEventFilter(this);
+    }
+}
+
+// An ancestor's expose may change the surface's own exposure, whatever order the compositor
+// answered the windows in: asked once the ancestor has taken it.
+bool TOpenGLControl::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::Expose) {
+        QMetaObject::invokeMethod(this, &TOpenGLControl::FollowPlatformExposure,
+                                  Qt::QueuedConnection);
+    }
+    return QWindow::eventFilter(Watched, Event);
+}
+
+// The window system's own window knows whether it is exposed; where Qt's window was told
+// otherwise (or nothing), the platform's word is passed on as the expose Qt did not send.
+void TOpenGLControl::FollowPlatformExposure() {
+    const QPlatformWindow* platform = handle();
+    if (platform == nullptr || platform->isExposed() == isExposed()) {
+        return;
+    }
+    const QRegion region = platform->isExposed()
+                               ? QRegion(QRect(QPoint(), platform->geometry().size()))
+                               : QRegion();
+    QWindowSystemInterface::handleExposeEvent(this, region);
 }
 
 void TOpenGLControl::timerEvent(QTimerEvent* Event) {
@@ -155,6 +200,7 @@ void TOpenGLControl::timerEvent(QTimerEvent* Event) {
 
 void TOpenGLControl::exposeEvent(QExposeEvent*) {
     FExposed = true;
+    WatchAncestors();
     SeenChange();
 }
 
