@@ -179,9 +179,8 @@ void TOpenGLControl::FollowPlatformExposure() {
     if (platform == nullptr || platform->isExposed() == isExposed()) {
         return;
     }
-    const QRegion region = platform->isExposed()
-                               ? QRegion(QRect(QPoint(), platform->geometry().size()))
-                               : QRegion();
+    const QRegion region =
+        platform->isExposed() ? QRegion(QRect(QPoint(), platform->geometry().size())) : QRegion();
     QWindowSystemInterface::handleExposeEvent(this, region);
 }
 
