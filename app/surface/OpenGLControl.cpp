@@ -59,6 +59,8 @@ TOpenGLControl::TOpenGLControl(TRenderer Renderer)
         format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
         format.setDepthBufferSize(0);
         format.setStencilBufferSize(0);
+        // Opaque: a compositor would show the frame's alpha, and the fire's pixels carry theirs.
+        format.setAlphaBufferSize(0);
         setFormat(format);
         FSwap = [this] { FContext->swapBuffers(this); };
     }
