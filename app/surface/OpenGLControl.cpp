@@ -139,8 +139,9 @@ bool TOpenGLControl::event(QEvent* Event) {
         const bool created = static_cast<QPlatformSurfaceEvent*>(Event)->surfaceEventType() ==
                              QPlatformSurfaceEvent::SurfaceCreated;
         FObscured = false;
-        FVisibility.Watch(created ? winId() : 0);
         WatchAncestors();
+        const QWindow* top = FAncestors.empty() ? nullptr : FAncestors.back().data();
+        FVisibility.Watch(created ? winId() : 0, created && top != nullptr ? top->winId() : 0);
     }
     return QWindow::event(Event);
 }
