@@ -10,6 +10,11 @@
 set -uo pipefail
 
 if [[ ${CINDROVA_IN_GNOME_NAMESPACE:-} != 1 ]]; then
+    # Namespaces of one's own need root (as CI runs); elsewhere the lane is skipped, and says so.
+    if ! unshare --pid --fork --mount --propagation private true 2>/dev/null; then
+        echo "with-gnome: no namespaces of its own can be made here (not root?): skipped" >&2
+        exit 77
+    fi
     exec env CINDROVA_IN_GNOME_NAMESPACE=1 unshare --pid --fork --kill-child --mount \
         --propagation private --mount-proc "$0" "$@"
 fi
