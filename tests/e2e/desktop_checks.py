@@ -32,6 +32,8 @@ A desktop adapter (gnome_session.py) gives the session through this interface:
                            screen, for the menu bar; missing or None where it cannot be told
   app_ids                  the app ids the window may show under to be matched with its
                            desktop entry
+  session_log()            optional: the end of the session's own log, printed when a lane
+                           fails
 A lane runs run_checks(session, CINDROVA) and exits with its status."""
 
 import os
@@ -45,7 +47,7 @@ from desktop import Checks, Program, run, wait_for
 SWITCHES = 20
 # How the full screen is entered or left, in turn: five, so that each way both enters and leaves;
 # every third switch stalls the compositor.
-WAYS = ["F11", "window manager", "double click", "Escape", "window manager"]
+WAYS = ["F11", "window manager", "window manager", "double click", "Escape"]
 STALL = 0.4
 WAIT = 20  # seconds for the compositor and the window on a loaded machine
 
