@@ -6,27 +6,43 @@
 #   x11:     kwin_x11 as the window manager of the caller's X display (tools/with-display.sh with
 #            NO_WM=1).
 # KWin's own configuration starts afresh in a private folder; KDE's power manager (PowerDevil)
-# runs in the session too. The command finds KWIN_PID (the
-# compositor's process, to stall it), KWIN_LOG (what KWin prints, its scripts' print() among it),
-# and on Wayland WAYLAND_DISPLAY and QT_QPA_PLATFORM=wayland.
+# runs in the session too. The command finds KWIN_PID (the compositor's process, to stall it),
+# KWIN_LOG (what KWin prints, its scripts' print() among it), the session's XDG_* folders, and on
+# Wayland WAYLAND_DISPLAY and QT_QPA_PLATFORM=wayland.
 # Usage: tools/with-kwin.sh wayland|x11 COMMAND [ARGS...]
 set -uo pipefail
 
 mode=${1:-}
 [[ $mode == wayland || $mode == x11 ]] || { echo "usage: with-kwin.sh wayland|x11 COMMAND" >&2; exit 1; }
-# A session bus of its own, which KWin serves and which ends with the command.
-if [[ -z ${WITH_KWIN_BUS:-} ]]; then
-    WITH_KWIN_BUS=1 exec dbus-run-session -- "$0" "$@"
+# A session bus of its own, which KWin serves and which ends with the command, and a folder of the
+# session's own (its runtime, configuration and data), removed once the bus has gone: what the bus
+# started on demand (the desktop portal, its document store with a mount in the folder) ends then.
+if [[ -z ${WITH_KWIN_RUNTIME:-} ]]; then
+    runtime=$(mktemp -d)
+    chmod 0700 "$runtime"
+    WITH_KWIN_RUNTIME=$runtime dbus-run-session -- "$0" "$@" &
+    session=$!
+    trap 'kill "$session" 2>/dev/null' INT TERM
+    wait "$session"
+    status=$?
+    while kill -0 "$session" 2>/dev/null; do
+        wait "$session"
+        status=$?
+    done
+    for _ in $(seq 100); do
+        rm -rf "$runtime" 2>/dev/null && break
+        sleep 0.1
+    done
+    exit $status
 fi
-unset WITH_KWIN_BUS
+runtime=$WITH_KWIN_RUNTIME
+unset WITH_KWIN_RUNTIME
 shift
 if [[ $mode == x11 && -z ${DISPLAY:-} ]]; then
     echo "with-kwin: no X display for kwin_x11" >&2
     exit 1
 fi
 
-runtime=$(mktemp -d)
-chmod 0700 "$runtime"
 kwin_pid=""
 powerdevil_pid=""
 status=1
@@ -43,12 +59,12 @@ cleanup() {
         kill "$kwin_pid" 2>/dev/null
         wait "$kwin_pid" 2>/dev/null
     fi
-    rm -rf "$runtime"
 }
 trap cleanup EXIT INT TERM
 
 mkdir -p "$runtime/config" "$runtime/data" "$runtime/bin"
-export XDG_CONFIG_HOME=$runtime/config XDG_DATA_HOME=$runtime/data XDG_CACHE_HOME=$runtime/cache
+export XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config XDG_DATA_HOME=$runtime/data \
+    XDG_CACHE_HOME=$runtime/cache
 export XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 XDG_SESSION_TYPE=$mode
 # Input from the tests' own fake-input client and screenshots through D-Bus, which a desktop
 # grants only to programs it knows.
@@ -62,7 +78,7 @@ if [[ $mode == wayland ]]; then
     # The installed binary carries a file capability that exec refuses in a container; a copy
     # without it runs, and must keep its name: KWin loads its platform plugin only into kwin_wayland.
     cp /usr/bin/kwin_wayland "$runtime/bin/kwin_wayland"
-    XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM="" env -u DISPLAY -u WAYLAND_DISPLAY \
+    QT_QPA_PLATFORM="" env -u DISPLAY -u WAYLAND_DISPLAY \
         "$runtime/bin/kwin_wayland" --virtual --width 1280 --height 800 --socket wayland-kwin \
         >"$runtime/kwin.log" 2>&1 &
     kwin_pid=$!
@@ -89,15 +105,15 @@ fi
 export KWIN_PID=$kwin_pid KWIN_LOG=$runtime/kwin.log
 if [[ $mode == wayland ]]; then
     unset DISPLAY
-    export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-kwin QT_QPA_PLATFORM=wayland
+    export WAYLAND_DISPLAY=wayland-kwin QT_QPA_PLATFORM=wayland
 else
     export QT_QPA_PLATFORM=xcb
 fi
 # What the bus starts on demand (the desktop portal and KDE's backend of it) belongs to this
 # session too.
 dbus-update-activation-environment XDG_CURRENT_DESKTOP KDE_SESSION_VERSION XDG_SESSION_TYPE \
-    XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME QT_QPA_PLATFORM \
-    ${DISPLAY:+DISPLAY} ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY XDG_RUNTIME_DIR} || exit 1
+    XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME QT_QPA_PLATFORM \
+    ${DISPLAY:+DISPLAY} ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY} || exit 1
 # KDE's power manager, which dims and blanks the screen unless a program holds it off: what the
 # desktop portal hands a program's request to on KDE.
 /usr/lib/x86_64-linux-gnu/libexec/org_kde_powerdevil >"$runtime/powerdevil.log" 2>&1 &
