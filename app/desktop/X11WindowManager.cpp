@@ -5,6 +5,7 @@
 
 #include "X11Connection.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,6 +57,27 @@ TX11WindowManager X11WindowManager(WId Window) {
     return manager != XCB_NONE && CheckWindow(connection, manager, check) == manager
                ? TX11WindowManager::Running
                : TX11WindowManager::Missing;
+}
+
+bool X11WindowHidden(WId Window) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr || Window == 0) {
+        return false;
+    }
+    const xcb_atom_t hidden = Atom(connection, "_NET_WM_STATE_HIDDEN");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(Window),
+                         Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    bool found = false;
+    if (reply != nullptr && reply->format == 32) {
+        const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        found = std::find(states, states + count, hidden) != states + count;
+    }
+    std::free(reply);
+    return found;
 }
 
 void X11AskWindowState(WId Window, bool Add, const char* State, const char* OtherState) {

@@ -15,6 +15,10 @@ enum class TX11WindowManager {
 // The window manager of the X screen that Window is on.
 TX11WindowManager X11WindowManager(WId Window);
 
+// Whether the window manager says the top-level Window is hidden (_NET_WM_STATE_HIDDEN): minimized
+// or otherwise off the screen, though a compositing manager may keep it mapped and viewable.
+bool X11WindowHidden(WId Window);
+
 // Asks the window manager to add or remove the _NET_WM_STATE properties States (one or two, such
 // as "_NET_WM_STATE_FULLSCREEN") of the mapped Window, in one request; the window's state follows
 // once the manager has done it.

@@ -80,11 +80,15 @@ void TFireSurface::OpenGLControlExposeChange(QObject*) {
     }
 }
 
-// The quad is all there is to draw, so the surface has no depth buffer to clear or test.
+// The quad is all there is to draw, so the surface has no depth buffer to clear or test. Where the
+// frame has an alpha channel after all, it is cleared opaque and kept so: the texture's alpha must
+// not reach the compositor, which would show the fire's dark parts as holes.
 void TFireSurface::OpenGLControlPaint(QObject*) {
     if (!OpenGLControl->DrawsWithCpu()) {
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         // The quad faces away from the viewer; culling front faces is what lets it be drawn.
         glCullFace(GL_FRONT);
         glEnable(GL_CULL_FACE);

@@ -101,7 +101,7 @@ void TFireSurface::RenderPicture(int32_t LitRows) {
     if (!scaled) {
         FScaler.Scale(FPixels.get(), frame.Pixels, frame.Stride, frame.Width, frame.Height, rows);
         for (int32_t y = frame.Height - FPictureRows; y < frame.Height - rows; ++y) {
-            std::fill_n(frame.Pixels + std::ptrdiff_t{y} * frame.Stride, frame.Width, 0u);
+            std::fill_n(frame.Pixels + std::ptrdiff_t{y} * frame.Stride, frame.Width, OpaqueBlack);
         }
     }
     int32_t top = frame.Fresh ? 0 : frame.Height - std::max(rows, FPictureRows);

@@ -11,6 +11,8 @@
 #include <QPlatformSurfaceEvent>
 #include <QScreen>
 #include <QTimerEvent>
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <GL/gl.h>
 
@@ -57,6 +59,8 @@ TOpenGLControl::TOpenGLControl(TRenderer Renderer)
         format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
         format.setDepthBufferSize(0);
         format.setStencilBufferSize(0);
+        // Opaque: a compositor would show the frame's alpha, and the fire's pixels carry theirs.
+        format.setAlphaBufferSize(0);
         setFormat(format);
         FSwap = [this] { FContext->swapBuffers(this); };
     }
@@ -135,9 +139,52 @@ bool TOpenGLControl::event(QEvent* Event) {
         const bool created = static_cast<QPlatformSurfaceEvent*>(Event)->surfaceEventType() ==
                              QPlatformSurfaceEvent::SurfaceCreated;
         FObscured = false;
-        FVisibility.Watch(created ? winId() : 0);
+        WatchAncestors();
+        const QWindow* top = FAncestors.empty() ? nullptr : FAncestors.back().data();
+        FVisibility.Watch(created ? winId() : 0, created && top != nullptr ? top->winId() : 0);
     }
     return QWindow::event(Event);
+}
+
+void TOpenGLControl::WatchAncestors() {
+    std::vector<QPointer<QWindow>> ancestors;
+    for (QWindow* window = parent(); window != nullptr; window = window->parent()) {
+        ancestors.emplace_back(window);
+    }
+    if (ancestors == FAncestors) {
+        return;
+    }
+    for (const QPointer<QWindow>& window : FAncestors) {
+        if (window) {
+            window->removeEventFilter(this);
+        }
+    }
+    FAncestors = std::move(ancestors);
+    for (const QPointer<QWindow>& window : FAncestors) {
+        window->installEventFilter(this);
+    }
+}
+
+// An ancestor's expose may change the surface's own exposure, whatever order the compositor
+// answered the windows in: asked once the ancestor has taken it.
+bool TOpenGLControl::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::Expose) {
+        QMetaObject::invokeMethod(this, &TOpenGLControl::FollowPlatformExposure,
+                                  Qt::QueuedConnection);
+    }
+    return QWindow::eventFilter(Watched, Event);
+}
+
+// The window system's own window knows whether it is exposed; where Qt's window was told
+// otherwise (or nothing), the platform's word is passed on as the expose Qt did not send.
+void TOpenGLControl::FollowPlatformExposure() {
+    const QPlatformWindow* platform = handle();
+    if (platform == nullptr || platform->isExposed() == isExposed()) {
+        return;
+    }
+    const QRegion region =
+        platform->isExposed() ? QRegion(QRect(QPoint(), platform->geometry().size())) : QRegion();
+    QWindowSystemInterface::handleExposeEvent(this, region);
 }
 
 void TOpenGLControl::timerEvent(QTimerEvent* Event) {
@@ -155,6 +202,7 @@ void TOpenGLControl::timerEvent(QTimerEvent* Event) {
 
 void TOpenGLControl::exposeEvent(QExposeEvent*) {
     FExposed = true;
+    WatchAncestors();
     SeenChange();
 }
 

@@ -11,12 +11,14 @@
 
 #include <QBasicTimer>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWindow>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QKeyEvent;
 class QOpenGLContext;
@@ -119,6 +121,7 @@ public:
 
 protected:
     bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void timerEvent(QTimerEvent* Event) override;
     void exposeEvent(QExposeEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
@@ -129,6 +132,8 @@ private:
     void Paint();
     void UpdateFrameTime();
     void SeenChange();
+    void WatchAncestors();
+    void FollowPlatformExposure();
     void FollowScreen(QScreen* Screen);
     // The presenter of the processor's pictures, made at the first call.
     TRasterPresenter& Presenter();
@@ -157,6 +162,12 @@ private:
     bool FPainting = false;
     bool FWasSeen = false;
     bool FObscured = false;
+    // The windows the surface is inside. A child window's exposure is its ancestors' too, and
+    // Qt's Wayland platform (6.4) tells only the window whose own frame came back: when the
+    // compositor answers the surface's frame before its top-level's after both were late, the
+    // surface is exposed again in the platform alone, and would wait for an expose that never
+    // comes.
+    std::vector<QPointer<QWindow>> FAncestors;
     // Said once each: no context at all, or one that would not be made current.
     bool FContextFailed = false;
     bool FCurrentFailed = false;

@@ -13,7 +13,9 @@
 class QImage;
 class QWindow;
 
-// A picture in memory: 32-bit pixels 0xAARRGGBB, rows top to bottom, Stride pixels apart.
+// A picture in memory: 32-bit pixels 0xAARRGGBB, rows top to bottom, Stride pixels apart. Every
+// pixel is opaque: a compositor shows what the alpha byte says, and shows a transparent pixel as
+// nothing at all, whatever its colour.
 struct TRasterFrame {
     uint32_t* Pixels = nullptr;
     std::ptrdiff_t Stride = 0;
@@ -22,6 +24,8 @@ struct TRasterFrame {
     // Made for this frame, all black: nothing of an earlier frame is in it.
     bool Fresh = false;
 };
+
+inline constexpr uint32_t OpaqueBlack = 0xff000000u;
 
 // Puts one window's picture on the screen. The picture lives from frame to frame, so a frame
 // needs to rewrite and present only the rows that changed.

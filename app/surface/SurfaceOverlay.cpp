@@ -157,7 +157,7 @@ int32_t TFireSurface::BlendOverlay(const TRasterFrame& Frame, int32_t FlameTop) 
     int32_t changed = Frame.Height;
     const int32_t covered = std::min(FOverlayBottom, FlameTop);
     for (int32_t y = 0; y < covered; ++y) {
-        std::fill_n(Frame.Pixels + std::ptrdiff_t{y} * Frame.Stride, Frame.Width, 0u);
+        std::fill_n(Frame.Pixels + std::ptrdiff_t{y} * Frame.Stride, Frame.Width, OpaqueBlack);
     }
     if (FOverlayBottom > 0) {
         changed = 0;

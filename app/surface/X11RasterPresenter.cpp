@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -238,10 +237,10 @@ private:
             }
         }
         if (m_segment == 0) {
-            m_plain.assign(bytes / 4, 0);
+            m_plain.assign(bytes / 4, OpaqueBlack);
             m_pixels = m_plain.data();
         } else {
-            std::memset(m_pixels, 0, bytes);
+            std::fill_n(m_pixels, bytes / 4, OpaqueBlack);
         }
     }
 
