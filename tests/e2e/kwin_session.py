@@ -14,11 +14,13 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import zlib
 
 import dbus
 
@@ -31,6 +33,25 @@ IDLE_MS = 2000
 # X keysym names as the checks give them, by the Linux key codes that fake input takes.
 LINUX_KEYS = {"Escape": "ESC", "Control_L": "LEFTCTRL", "Super_L": "LEFTMETA", "Up": "UP",
               "Right": "RIGHT"}
+
+
+def write_png(path, width, height, stride, bgra):
+    """A PNG of a picture in QImage's 32-bit layout (blue, green, red, alpha in memory), written
+    quickly: the line over the fire shows for a second and a half, and ImageMagick takes as long."""
+    rgba = bytearray(width * height * 4)
+    packed = b"".join(bgra[y * stride:y * stride + 4 * width] for y in range(height))
+    for to, source in ((0, 2), (1, 1), (2, 0), (3, 3)):
+        rgba[to::4] = packed[source::4]
+    rows = b"".join(b"\0" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6,
+                                                                  0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(rows, 1)) + chunk(b"IEND", b""))
 
 
 def linux_key_codes():
@@ -213,21 +234,16 @@ for (var i = 0; i < list.length; ++i) {{
         data = []
         reader = threading.Thread(target=lambda: data.append(os.fdopen(read, "rb").read()))
         reader.start()
-        shot = dbus.Interface(self.bus.get_object("org.kde.KWin", "/org/kde/KWin/ScreenShot2"),
+        shot = dbus.Interface(self.bus.get_object("org.kde.KWin", "/org/kde/KWin/ScreenShot2",
+                                                  introspect=False),
                               "org.kde.KWin.ScreenShot2")
         try:
-            result = shot.CaptureWorkspace({}, dbus.types.UnixFd(write))
+            result = shot.CaptureWorkspace(dbus.Dictionary({}, signature="sv"),
+                                           dbus.types.UnixFd(write), signature="a{sv}h")
         finally:
             os.close(write)
             reader.join()
-        width, height, stride = (int(result[k]) for k in ("width", "height", "stride"))
-        # QImage's 32-bit formats, as KWin sends them: blue, green, red, alpha in memory.
-        rows = b"".join(data[0][y * stride:y * stride + 4 * width] for y in range(height))
-        raw = path + ".bgra"
-        with open(raw, "wb") as f:
-            f.write(rows)
-        run("convert", "-size", f"{width}x{height}", "-depth", "8", f"BGRA:{raw}", path)
-        os.unlink(raw)
+        write_png(path, *(int(result[k]) for k in ("width", "height", "stride")), data[0])
 
     def idle_inhibited(self):
         if self.wayland:
