@@ -60,8 +60,8 @@ TCommandLineExit Refuse(const QString& Program, const QString& Why) {
 
 // The window's keys, after the options; the steps are the sliders' own.
 QString KeysHelp() {
-    const TSettingRow& volume = SettingRow("TrackBarSoundVolume");
-    const TSettingRow& rate = SettingRow("TrackBarBurningRate");
+    const TSettingRow& volume = FireSettingRows[SoundVolumeRow];
+    const TSettingRow& rate = FireSettingRows[BurningRateRow];
     return CommandLine::tr("\nKeys in the window and in full screen:\n"
                            "  Esc, F11                Switch between the window and full screen.\n"
                            "  Up, Down, volume keys   Volume up or down by %1.\n"
@@ -267,4 +267,21 @@ std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList&
         }
     }
     return result;
+}
+
+void ApplyCommandLine(const TCommandLine& Options, TFireSettings& Settings) {
+    int32_t colour = 0;
+    for (const TSettingRow& row : FireSettingRows) {
+        const auto given = Options.Settings.find(std::string(row.Control));
+        if (given != Options.Settings.end()) {
+            if (row.Kind == TSettingKind::Slider) {
+                SetSliderValue(Settings, row, given->second);
+            } else if (row.Kind == TSettingKind::Colour) {
+                Settings.Color = colour;
+            } else {
+                Settings.*row.Flag = given->second != 0;
+            }
+        }
+        colour += row.Kind == TSettingKind::Colour ? 1 : 0;
+    }
 }

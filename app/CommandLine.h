@@ -52,5 +52,12 @@ struct TCommandLineExit {
 std::variant<TCommandLine, TCommandLineExit> ParseCommandLine(const QStringList& Arguments,
                                                               const QString& SaverWindow);
 
+struct TFireSettings;
+
+// The fire's settings the command line gives put over Settings, each as its control takes it (a
+// slider clamped, a colour chosen alone, a check mark set): the one way the main window and the
+// fire in another program's window apply them.
+void ApplyCommandLine(const TCommandLine& Options, TFireSettings& Settings);
+
 // A window id as X prints them, decimal or 0x hex; nothing for anything else or for 0.
 std::optional<uint32_t> ParseWindowId(const QString& Text);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The program's entry: the command line, the OpenGL surface format, the main window or the fire in
-// another program's window, the About box, the event loop.
+// another program's window, the event loop.
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "FSettings.h"
@@ -97,7 +97,6 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
     TFormSettings window(nullptr, options);
     window.setWindowIcon(icon);
-    // The About box, made when first opened, belongs to the main window and goes with it.
     // A logout ends the program as Quit does, with the settings saved; quitting as well ends the
     // About box's own event loop, should the box be open.
     QObject::connect(&unixSignals, &TUnixSignals::Received, &window, [&window] {
@@ -119,7 +118,5 @@ int main(int argc, char* argv[]) {
         qCWarning(CindrovaLog, "on %s the fire cannot tell when other windows cover it",
                   qPrintable(QGuiApplication::platformName()));
     }
-    const int result = Application.exec();
-    AboutBox = nullptr;
-    return result;
+    return Application.exec();
 }

@@ -237,15 +237,16 @@ constexpr const TSettingRow& ColourRow(int32_t Index) {
     return FireSettingRows[0];
 }
 
-// The row of the control with the object name Control; the first row when there is none.
-constexpr const TSettingRow& SettingRow(std::string_view Control) {
-    for (const TSettingRow& row : FireSettingRows) {
-        if (row.Control == Control) {
-            return row;
-        }
-    }
-    return FireSettingRows[0];
-}
+// The rows the code reaches by name, by their places in the table; each is checked against its
+// control's name below, so a row moved or renamed stops the build.
+inline constexpr size_t FlameWidthRow = 0;
+inline constexpr size_t BurningRateRow = 2;
+inline constexpr size_t MuteRow = 6;
+inline constexpr size_t SoundVolumeRow = 7;
+static_assert(FireSettingRows[FlameWidthRow].Control == "TrackBarFlameWidth" &&
+              FireSettingRows[BurningRateRow].Control == "TrackBarBurningRate" &&
+              FireSettingRows[MuteRow].Control == "MenuMute" &&
+              FireSettingRows[SoundVolumeRow].Control == "TrackBarSoundVolume");
 
 // The row's value in Settings as its control shows it (a colour row 1 when it is the one chosen).
 constexpr int32_t SettingValue(const TSettingRow& Row, const TFireSettings& Settings) {
@@ -287,23 +288,24 @@ constexpr TFireSettings FirstRunFireSettings() {
     return result;
 }
 
-// The table holds together: each row is found by its control's name, each place in the file is
+// The table holds together: each control's name is its row's alone, each place in the file is
 // taken once, a default lies in its range, each row has an effect, and one colour at most is
 // chosen at first run.
 constexpr bool FireSettingRowsHoldTogether() {
     int32_t chosen = 0;
     for (size_t i = 0; i < FireSettingCount; ++i) {
         const TSettingRow& row = FireSettingRows[i];
-        if (&SettingRow(row.Control) != &row || row.Stored < 0 ||
-            row.Stored >= static_cast<int32_t>(FireSettingCount) || row.Default < row.Min ||
-            row.Default > row.Max || (row.Kind == TSettingKind::Colour) != (row.Scheme >= 0) ||
+        if (row.Stored < 0 || row.Stored >= static_cast<int32_t>(FireSettingCount) ||
+            row.Default < row.Min || row.Default > row.Max ||
+            (row.Kind == TSettingKind::Colour) != (row.Scheme >= 0) ||
             (row.Kind == TSettingKind::Slider) != (row.Value != nullptr) ||
             (row.Kind == TSettingKind::Check) != (row.Flag != nullptr) ||
             row.Effect.Apply == nullptr) {
             return false;
         }
         for (size_t j = 0; j < i; ++j) {
-            if (FireSettingRows[j].Stored == row.Stored) {
+            if (FireSettingRows[j].Stored == row.Stored ||
+                FireSettingRows[j].Control == row.Control) {
                 return false;
             }
         }

@@ -4,8 +4,6 @@
 
 #include "WaveReader.h"
 
-#include <AL/alc.h>
-
 #include <cstdlib>
 
 namespace {
@@ -17,7 +15,12 @@ bool playable(const TOALSound& sound) {
 
 } // namespace
 
-bool InitOpenAL() {
+TOALDevice::~TOALDevice() {
+    FreeOpenAL(*this);
+}
+
+bool InitOpenAL(TOALDevice& Device) {
+    FreeOpenAL(Device);
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
         return false;
@@ -30,18 +33,22 @@ bool InitOpenAL() {
         alcCloseDevice(device);
         return false;
     }
+    Device.m_device = device;
+    Device.m_context = context;
     return true;
 }
 
-void FreeOpenAL() {
-    ALCcontext* context = alcGetCurrentContext();
-    if (context == nullptr) {
+void FreeOpenAL(TOALDevice& Device) {
+    if (Device.m_context == nullptr) {
         return;
     }
-    ALCdevice* device = alcGetContextsDevice(context);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context);
-    alcCloseDevice(device);
+    if (alcGetCurrentContext() == Device.m_context) {
+        alcMakeContextCurrent(nullptr);
+    }
+    alcDestroyContext(Device.m_context);
+    alcCloseDevice(Device.m_device);
+    Device.m_context = nullptr;
+    Device.m_device = nullptr;
 }
 
 void LoadSound(TOALSound& sound, const void* wave, int32_t size) {
@@ -85,6 +92,25 @@ void StopSound(const TOALSound& sound) {
     if (playable(sound)) {
         alSourceStop(sound.Source);
     }
+}
+
+double SoundSeconds(const TOALSound& sound) {
+    if (sound.Buffer == 0 || alcGetCurrentContext() == nullptr) {
+        return 0.0;
+    }
+    ALint bytes = 0;
+    ALint rate = 0;
+    ALint channels = 0;
+    ALint bits = 0;
+    alGetBufferi(sound.Buffer, AL_SIZE, &bytes);
+    alGetBufferi(sound.Buffer, AL_FREQUENCY, &rate);
+    alGetBufferi(sound.Buffer, AL_CHANNELS, &channels);
+    alGetBufferi(sound.Buffer, AL_BITS, &bits);
+    const int64_t frameBytes = int64_t(channels) * bits / 8;
+    if (frameBytes <= 0 || rate <= 0) {
+        return 0.0;
+    }
+    return double(bytes / frameBytes) / double(rate);
 }
 
 void FreeSound(TOALSound& sound) {

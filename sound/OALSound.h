@@ -5,6 +5,7 @@
 #include "WaveData.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
 
 #include <cstdint>
 
@@ -15,13 +16,34 @@ struct TOALSound {
     ALuint Source = 0;
 };
 
-// Opens the default output device and makes a new context on it current. Without a device or a
-// context nothing stays open and every primitive below quietly does nothing: the program then
-// runs without sound, and the result is false.
-bool InitOpenAL();
+// An output device and the context made on it, owned together by whoever opened them: released
+// when it goes, and never another owner's context, whichever is current.
+class TOALDevice final {
+public:
+    TOALDevice() = default;
+    ~TOALDevice();
+    TOALDevice(const TOALDevice&) = delete;
+    TOALDevice& operator=(const TOALDevice&) = delete;
 
-// Releases the current context and closes its device.
-void FreeOpenAL();
+    bool IsOpen() const { return m_context != nullptr; }
+
+private:
+    friend bool InitOpenAL(TOALDevice& Device);
+    friend void FreeOpenAL(TOALDevice& Device);
+
+    ALCdevice* m_device = nullptr;
+    ALCcontext* m_context = nullptr;
+};
+
+// Opens the default output device into Device and makes a new context on it current (Device's
+// own, released first, where it held one). Without a device or a context nothing stays open and
+// every primitive below quietly does nothing: the program then runs without sound, and the result
+// is false.
+bool InitOpenAL(TOALDevice& Device);
+
+// Releases Device's context (no longer current, where it was) and closes its device; a device
+// that holds none is left as it is.
+void FreeOpenAL(TOALDevice& Device);
 
 // Decodes a WAVE file (by default the embedded crackle) into a new buffer and binds it to a new
 // looping source, not yet playing, at gain 1. When the file is refused, or there is no current
@@ -33,6 +55,9 @@ void PlaySound(const TOALSound& sound);
 // Sets where in the sound, in seconds, a source not yet playing starts.
 void SeekSound(const TOALSound& sound, float seconds);
 void StopSound(const TOALSound& sound);
+// The sound's length in seconds, from the format and size of the samples its buffer holds; 0
+// without a buffer or a current context.
+double SoundSeconds(const TOALSound& sound);
 // Deletes the sound's source and buffer and sets both names back to 0.
 void FreeSound(TOALSound& sound);
 

@@ -321,9 +321,9 @@ TEST(CommandLine, HelpEndsWithTheKeys) {
     ASSERT_NE(keys, std::string::npos) << text;
     EXPECT_GT(keys, text.find("--no-keep-awake"));
     const std::string volume =
-        "Volume up or down by " + std::to_string(SettingRow("TrackBarSoundVolume").Page) + ".";
+        "Volume up or down by " + std::to_string(FireSettingRows[SoundVolumeRow].Page) + ".";
     const std::string rate =
-        "Burning rate down or up by " + std::to_string(SettingRow("TrackBarBurningRate").Line);
+        "Burning rate down or up by " + std::to_string(FireSettingRows[BurningRateRow].Line);
     for (const std::string& line :
          {std::string("Esc, F11"), std::string("Up, Down, volume keys"), std::string("M, mute key"),
           std::string("Left, Right"), std::string("  C  "), std::string("Ctrl+Q"), volume, rate}) {

@@ -51,7 +51,6 @@ private slots:
         m_paints = 0;
         m_opened.clear();
         m_form = std::make_unique<TFormSettings>();
-        AboutBox = new TAboutBox(m_form.get());
         m_createdPalette = flame().FPalette;
         FormSettingsProbe::watchFrames(*m_form, [this] { ++m_paints; });
         m_form->show();
@@ -60,10 +59,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_paints >= 1, kWindowWaitMs);
     }
 
-    void cleanup() {
-        m_form.reset();
-        AboutBox = nullptr;
-    }
+    void cleanup() { m_form.reset(); }
 
     void menuMatchesItsDesign() {
         struct Item {
@@ -460,8 +456,8 @@ private slots:
         bool closedByEnter = false;
         // Runs inside the box's modal loop, which the menu item enters.
         QTimer::singleShot(0, m_form.get(), [&] {
-            if (!QTest::qWaitFor([] { return AboutBox->isActiveWindow(); }, kWindowWaitMs)) {
-                AboutBox->reject();
+            if (!QTest::qWaitFor([this] { return aboutBox()->isActiveWindow(); }, kWindowWaitMs)) {
+                aboutBox()->reject();
                 return;
             }
             // The fire burns on behind the box: frames come, however slowly a busy machine
@@ -469,18 +465,20 @@ private slots:
             const int before = m_paints;
             [[maybe_unused]] const bool burning =
                 QTest::qWaitFor([&] { return m_paints - before >= 3; }, kWindowWaitMs);
-            seen = {AboutBox->isVisible(), AboutBox->windowTitle(), AboutBox->LabelComments->text(),
-                    m_paints - before, FormSettingsProbe::gain(*m_form)};
-            closedByEnter = xdotool({"key", "Return"}) &&
-                            QTest::qWaitFor([] { return !AboutBox->isVisible(); }, kWindowWaitMs);
-            AboutBox->reject();
+            seen = {aboutBox()->isVisible(), aboutBox()->windowTitle(),
+                    aboutBox()->LabelComments->text(), m_paints - before,
+                    FormSettingsProbe::gain(*m_form)};
+            closedByEnter =
+                xdotool({"key", "Return"}) &&
+                QTest::qWaitFor([this] { return !aboutBox()->isVisible(); }, kWindowWaitMs);
+            aboutBox()->reject();
         });
         action("MenuAbout")->trigger();
         QVERIFY(closedByEnter);
         QVERIFY(seen.visible);
         QCOMPARE(seen.title, QStringLiteral("About Cindrova"));
-        QCOMPARE(AboutBox->ProductName->text(), QStringLiteral("Cindrova"));
-        QCOMPARE(AboutBox->LabelVersion->text(), QStringLiteral("1.0"));
+        QCOMPARE(aboutBox()->ProductName->text(), QStringLiteral("Cindrova"));
+        QCOMPARE(aboutBox()->LabelVersion->text(), QStringLiteral("1.0"));
         const QStringList lines = seen.report.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 3);
         QVERIFY2(lines[0].startsWith(QStringLiteral("Vendor: ")), qPrintable(seen.report));
@@ -522,6 +520,9 @@ private slots:
     }
 
 private:
+    // The About box the window opened, found among the window's own.
+    TAboutBox* aboutBox() const { return FormSettingsProbe::aboutBox(*m_form); }
+
     TFlame2D& flame() { return FormSettingsProbe::flame(*m_form); }
     QAction* action(const char* name) {
         QAction* item = FormSettingsProbe::control<QAction>(*m_form, name);

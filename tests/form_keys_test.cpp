@@ -164,8 +164,15 @@ private slots:
             << caption(first);
         QTest::newRow("C without a colour: the first")
             << colour("") << QList{c} << colour(first.Control.data()) << caption(first);
-        QTest::newRow("C round the colours") << from << QList<int>(ColourCount(), c) << from
-                                             << caption(SettingRow(from.colour.toStdString()));
+        QString fromCaption;
+        for (int32_t i = 0; i < ColourCount(); ++i) {
+            if (QLatin1String(ColourRow(i).Control.data(), ColourRow(i).Control.size()) ==
+                from.colour) {
+                fromCaption = caption(ColourRow(i));
+            }
+        }
+        QTest::newRow("C round the colours")
+            << from << QList<int>(ColourCount(), c) << from << fromCaption;
         QTest::newRow("Ctrl+C: nothing")
             << from << QList{combined(Qt::Key_C, Qt::ControlModifier)} << from << QString();
     }

@@ -152,7 +152,8 @@ private slots:
                                     .arg(box.Label3->height())));
             box.accept();
         });
-        box.Show(QStringLiteral("Cindrova"), QStringLiteral("1.0"), m_form->GetGLInfo());
+        box.Show(QStringLiteral("Cindrova"), QStringLiteral("1.0"),
+                 FormSettingsProbe::glInfo(*m_form));
         QVERIFY(seen);
     }
 

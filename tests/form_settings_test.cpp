@@ -238,12 +238,7 @@ private slots:
         control->OnPaint = [this, control, &ramp](QObject*) {
             TGLBGRA* const pixels = FormSettingsProbe::pixels(*m_form);
             std::copy(ramp.begin(), ramp.end(), pixels);
-            if (!control->DrawsWithCpu()) {
-                glClear(GL_COLOR_BUFFER_BIT);
-                FormSettingsProbe::fireSurface(*m_form).UpdateGLTexture(
-                    FormSettingsProbe::textureId(*m_form), size, size, pixels);
-            }
-            FormSettingsProbe::fireSurface(*m_form).Render();
+            FormSettingsProbe::renderPixels(*m_form);
             control->SwapBuffers();
             ++m_paints;
         };
@@ -408,7 +403,7 @@ private slots:
 
     void maxFpsCapsTheRate() {
         smallWindow();
-        m_form->SetMaxFps(20);
+        FormSettingsProbe::setMaxFps(*m_form, 20);
         const auto [frames, seconds] = framesDuring(1000);
         QVERIFY2(frames <= 20 * seconds + 2, qPrintable(QString::number(frames)));
     }
@@ -417,7 +412,7 @@ private slots:
     // sleeps.
     void maxFpsZeroNeverWaits() {
         smallWindow();
-        m_form->SetMaxFps(0);
+        FormSettingsProbe::setMaxFps(*m_form, 0);
         std::vector<qint64> waits;
         m_watch = [&] {
             waits.push_back(surface()->FrameWait().count());

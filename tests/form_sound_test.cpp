@@ -530,7 +530,6 @@ private slots:
     // The About box silences the crackle until the main window is active again, also when the
     // user goes to another program meanwhile and comes back to the still open box.
     void aboutBoxKeepsTheCrackleSilent() {
-        AboutBox = new TAboutBox(m_form.get());
         showAndWaitForFrames();
         QTRY_COMPARE(FormSettingsProbe::gain(*m_form), 1.0f);
 
@@ -541,8 +540,8 @@ private slots:
         bool wentAway = false;
         bool cameBack = false;
         QTimer::singleShot(0, m_form.get(), [&] {
-            if (!QTest::qWaitFor([] { return AboutBox->isActiveWindow(); }, kWait)) {
-                AboutBox->reject();
+            if (!QTest::qWaitFor([this] { return aboutBox()->isActiveWindow(); }, kWait)) {
+                aboutBox()->reject();
                 return;
             }
             QTest::qWait(200);
@@ -556,18 +555,18 @@ private slots:
             wentAway = QTest::qWaitFor(
                 [] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, kWait);
             whileAway = FormSettingsProbe::gain(*m_form);
-            xdotool({"windowactivate", "--sync", QString::number(AboutBox->winId())}, kWait);
+            xdotool({"windowactivate", "--sync", QString::number(aboutBox()->winId())}, kWait);
             cameBack = QTest::qWaitFor(
-                [] {
+                [this] {
                     return QGuiApplication::applicationState() == Qt::ApplicationActive &&
-                           AboutBox->isActiveWindow();
+                           aboutBox()->isActiveWindow();
                 },
                 kWait);
             QTest::qWait(300);
             back = FormSettingsProbe::gain(*m_form);
             other.kill();
             other.waitForFinished();
-            AboutBox->reject();
+            aboutBox()->reject();
         });
         FormSettingsProbe::control<QAction>(*m_form, "MenuAbout")->trigger();
         QCOMPARE(whileOpen, 0.0f);
@@ -578,11 +577,12 @@ private slots:
         // Closed, the main window is active again and so is the crackle.
         QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowWaitMs);
         QTRY_COMPARE(FormSettingsProbe::gain(*m_form), 1.0f);
-        delete AboutBox;
-        AboutBox = nullptr;
     }
 
 private:
+    // The About box the window opened, found among the window's own.
+    TAboutBox* aboutBox() const { return FormSettingsProbe::aboutBox(*m_form); }
+
     void showAndWaitForFrames() {
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), kWindowWaitMs));

@@ -271,7 +271,6 @@ private slots:
     // Esc closes the About box; neither that Esc nor any other key given to the box switches the
     // window behind it. Once the box is gone, the keys work again.
     void aboutBoxKeepsItsKeys() {
-        AboutBox = new TAboutBox(m_form.get());
         ToggleCounter toggles;
         m_form->installEventFilter(&toggles);
         // The box is modal: the steps run inside its loop, and the menu item returns once it is
@@ -282,23 +281,23 @@ private slots:
         bool closedByEsc = false;
         bool backActive = false;
         QTimer::singleShot(0, m_form.get(), [&] {
-            active = QTest::qWaitFor([] { return AboutBox->isActiveWindow(); }, kWait);
+            active = QTest::qWaitFor([this] { return aboutBox()->isActiveWindow(); }, kWait);
             if (active) {
                 for (const char* key : {"F11", "shift+F11", "ctrl+F11"}) {
                     xdotool({"key", key});
                     QTest::qWait(200);
-                    staysOpen = staysOpen && AboutBox->isVisible();
+                    staysOpen = staysOpen && aboutBox()->isVisible();
                 }
                 togglesInside = toggles.count;
                 // A person lets go of the key only after the box is gone and the window is
                 // active again.
                 xdotool({"keydown", "Escape"});
-                closedByEsc = QTest::qWaitFor([] { return !AboutBox->isVisible(); }, kWait);
+                closedByEsc = QTest::qWaitFor([this] { return !aboutBox()->isVisible(); }, kWait);
                 backActive = QTest::qWaitFor([this] { return m_form->isActiveWindow(); }, kWait);
                 QTest::qWait(200);
                 xdotool({"keyup", "Escape"});
             }
-            AboutBox->reject();
+            aboutBox()->reject();
         });
         action("MenuAbout")->trigger();
         QVERIFY(active);
@@ -315,8 +314,6 @@ private slots:
         QVERIFY(xdotool({"key", "Escape"}));
         QTRY_VERIFY_WITH_TIMEOUT(inFullScreen(), kWait);
         QCOMPARE(toggles.count, 1);
-        delete AboutBox;
-        AboutBox = nullptr;
     }
 
     // Entering full screen closes an open slider panel, from the menu item, a key or the window
@@ -442,9 +439,9 @@ private slots:
         for (const CursorStep& step : steps) {
             inFullScreen() = step.fullScreen;
             if (step.frame) {
-                m_form->HideCursor(inFullScreen(), step.seconds);
+                FormSettingsProbe::hideCursor(*m_form, inFullScreen(), step.seconds);
             } else {
-                m_form->FormMouseMove(m_form.get(), Qt::NoModifier, 10, 10);
+                FormSettingsProbe::pointerMoved(*m_form);
             }
         }
         inFullScreen() = fullScreen;
@@ -551,6 +548,9 @@ private slots:
     }
 
 private:
+    // The About box the window opened, found among the window's own.
+    TAboutBox* aboutBox() const { return FormSettingsProbe::aboutBox(*m_form); }
+
     // Each switch of the mode changes the window's background once.
     struct ToggleCounter : QObject {
         bool eventFilter(QObject*, QEvent* event) override {

@@ -19,7 +19,8 @@ const bool kNoDevice = [] {
 
 TEST(OALSoundWithoutDevice, EveryPrimitiveRunsSilently) {
     ASSERT_TRUE(kNoDevice);
-    InitOpenAL();
+    TOALDevice device;
+    InitOpenAL(device);
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
     TOALSound sound;
     LoadSound(sound);
@@ -36,8 +37,8 @@ TEST(OALSoundWithoutDevice, EveryPrimitiveRunsSilently) {
     stream.SetBurning(1.0);
     stream.Stop();
     FreeSound(sound);
-    FreeOpenAL();
-    FreeOpenAL();
+    FreeOpenAL(device);
+    FreeOpenAL(device);
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
 }
 

@@ -105,7 +105,8 @@ size_t findOnset(const std::vector<float>& capture, const std::vector<double>& l
 
 WaveCapture playFor(float gain, std::chrono::milliseconds time) {
     const fs::path& file = WaveDevice::get().capture();
-    InitOpenAL();
+    TOALDevice device;
+    InitOpenAL(device);
     EXPECT_NE(alcGetCurrentContext(), nullptr);
     TOALSound sound;
     LoadSound(sound);
@@ -113,13 +114,14 @@ WaveCapture playFor(float gain, std::chrono::milliseconds time) {
     PlaySound(sound);
     std::this_thread::sleep_for(time);
     StopSound(sound);
-    FreeOpenAL();
+    FreeOpenAL(device);
     return readWaveCapture(file);
 }
 
 TEST(OALSound, LoadsTheCrackleAsAStoppedLoopingSource) {
     WaveDevice::get();
-    InitOpenAL();
+    TOALDevice device;
+    InitOpenAL(device);
     ASSERT_NE(alcGetCurrentContext(), nullptr);
     TOALSound sound;
     LoadSound(sound);
@@ -154,13 +156,14 @@ TEST(OALSound, LoadsTheCrackleAsAStoppedLoopingSource) {
     alGetSourcei(sound.Source, AL_SOURCE_STATE, &value);
     EXPECT_EQ(value, AL_STOPPED);
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
-    FreeOpenAL();
+    FreeOpenAL(device);
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
 }
 
 TEST(OALSound, ARefusedFileLeavesTheSoundSilent) {
     WaveDevice::get();
-    InitOpenAL();
+    TOALDevice device;
+    InitOpenAL(device);
     ASSERT_NE(alcGetCurrentContext(), nullptr);
     std::string notWave(WavData, WavData + 64);
     notWave.replace(36, 4, "LIST");
@@ -173,7 +176,7 @@ TEST(OALSound, ARefusedFileLeavesTheSoundSilent) {
     StopSound(sound);
     // No call reached OpenAL with a name that does not exist.
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
-    FreeOpenAL();
+    FreeOpenAL(device);
 }
 
 TEST(OALSound, LevelFollowsTheGain) {
@@ -252,7 +255,8 @@ std::pair<double, double> channelEnergy(const WaveCapture& capture) {
 // it falls silent at gain 0. Stopped, it leaves no source behind.
 TEST(OALStream, PlaysOnItsOwnThreadAtItsGain) {
     WaveDevice::get();
-    InitOpenAL();
+    TOALDevice device;
+    InitOpenAL(device);
     ASSERT_NE(alcGetCurrentContext(), nullptr);
     TOALStream stream;
     stream.Start(7, 1.0f, 0.5);
@@ -272,7 +276,7 @@ TEST(OALStream, PlaysOnItsOwnThreadAtItsGain) {
     stream.Stop();
     EXPECT_FALSE(stream.Running());
     EXPECT_EQ(alIsSource(source), AL_FALSE);
-    FreeOpenAL();
+    FreeOpenAL(device);
 
     const WaveCapture capture = readWaveCapture(WaveDevice::get().capture());
     ASSERT_EQ(capture.channels, 2);
@@ -302,6 +306,95 @@ TEST(OALStream, PlaysOnItsOwnThreadAtItsGain) {
     EXPECT_GT(left, 0.0);
     EXPECT_GT(right, 0.0);
     EXPECT_LT(std::abs(10.0 * std::log10(left / right)), 1.0) << "the fire is in front";
+}
+
+// A canonical WAVE file of Frames silent frames in the given format.
+std::string silentWave(uint16_t channels, uint16_t bits, uint32_t rate, uint32_t frames) {
+    const uint32_t frameBytes = channels * bits / 8u;
+    const uint32_t dataBytes = frames * frameBytes;
+    std::string file(44 + dataBytes, '\0');
+    const auto put = [&file](size_t at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            file[at + size_t(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    file.replace(0, 4, "RIFF");
+    put(4, 36 + dataBytes, 4);
+    file.replace(8, 8, "WAVEfmt ");
+    put(16, 16, 4);
+    put(20, 1, 2);
+    put(22, channels, 2);
+    put(24, rate, 4);
+    put(28, rate * frameBytes, 4);
+    put(32, frameBytes, 2);
+    put(34, bits, 2);
+    file.replace(36, 4, "data");
+    put(40, dataBytes, 4);
+    return file;
+}
+
+struct LengthCase {
+    const char* name;
+    uint16_t channels;
+    uint16_t bits;
+    uint32_t rate;
+    uint32_t frames;
+};
+
+class SoundLength : public testing::TestWithParam<LengthCase> {};
+
+// The length comes from what the file says of itself, not from the crackle's format.
+TEST_P(SoundLength, IsTheFramesOverTheRate) {
+    WaveDevice::get();
+    TOALDevice device;
+    ASSERT_TRUE(InitOpenAL(device));
+    const LengthCase& c = GetParam();
+    const std::string wave = silentWave(c.channels, c.bits, c.rate, c.frames);
+    TOALSound sound;
+    LoadSound(sound, wave.data(), static_cast<int32_t>(wave.size()));
+    ASSERT_NE(sound.Buffer, 0u);
+    EXPECT_DOUBLE_EQ(SoundSeconds(sound), double(c.frames) / double(c.rate));
+    FreeSound(sound);
+    EXPECT_EQ(SoundSeconds(sound), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SoundLength,
+                         testing::Values(LengthCase{"Stereo16At22050", 2, 16, 22050, 22050},
+                                         LengthCase{"Mono16At44100", 1, 16, 44100, 11025},
+                                         LengthCase{"Mono8At11025", 1, 8, 11025, 5000},
+                                         LengthCase{"Stereo8At48000", 2, 8, 48000, 96000}),
+                         [](const testing::TestParamInfo<LengthCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(OALSound, TheCrackleLastsItsFrames) {
+    WaveDevice::get();
+    TOALDevice device;
+    ASSERT_TRUE(InitOpenAL(device));
+    TOALSound sound;
+    LoadSound(sound);
+    EXPECT_DOUBLE_EQ(SoundSeconds(sound), double(kLoopFrames) / kSampleRate);
+    FreeSound(sound);
+}
+
+// Each device releases only its own context: one that never opened, or that is closed while
+// another is current, leaves the other playing.
+TEST(OALDevice, ReleasesOnlyItsOwnContext) {
+    WaveDevice::get();
+    TOALDevice playing;
+    ASSERT_TRUE(InitOpenAL(playing));
+    const ALCcontext* context = alcGetCurrentContext();
+    { TOALDevice unopened; }
+    EXPECT_EQ(alcGetCurrentContext(), context);
+    TOALDevice earlier;
+    ASSERT_TRUE(InitOpenAL(earlier));
+    ASSERT_TRUE(InitOpenAL(playing));
+    context = alcGetCurrentContext();
+    FreeOpenAL(earlier);
+    EXPECT_FALSE(earlier.IsOpen());
+    EXPECT_EQ(alcGetCurrentContext(), context);
+    FreeOpenAL(playing);
+    EXPECT_EQ(alcGetCurrentContext(), nullptr);
 }
 
 struct FormatCase {

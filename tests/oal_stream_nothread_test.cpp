@@ -55,7 +55,8 @@ rlim_t MappedBytes() {
 // capped a megabyte above what is mapped: a thread's stack (2 MB or more) can no longer be had,
 // which is how a starved machine refuses a thread (std::thread then throws std::system_error).
 Outcome StartWithoutThreads() {
-    InitOpenAL();
+    TOALDevice device;
+    InitOpenAL(device);
     if (alcGetCurrentContext() == nullptr) {
         return NoContext;
     }
@@ -76,7 +77,7 @@ Outcome StartWithoutThreads() {
     }
     // The device is left as it was: the stream can be stopped and the device closed.
     stream.Stop();
-    FreeOpenAL();
+    FreeOpenAL(device);
     return Refused;
 }
 

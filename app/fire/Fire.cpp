@@ -45,7 +45,7 @@ void TFire::ChangeFlameColor(int32_t Color) {
 }
 
 int32_t FlameWidthCells(int32_t Position) {
-    const TSettingRow& row = SettingRow("TrackBarFlameWidth");
+    const TSettingRow& row = FireSettingRows[FlameWidthRow];
     return (Position - row.Min) * (kWidestFlame - kNarrowestFlame) / (row.Max - row.Min) +
            kNarrowestFlame;
 }

@@ -31,6 +31,9 @@ public:
     // The one way a setting reaches the flame or the sound: every row whose value differs from
     // the settings in force runs its effect, in table order, and Settings are then in force.
     void Apply(const TFireSettings& Settings);
+    // The row's effect run once more with the settings in force, as a colour chosen again takes
+    // its scheme afresh.
+    void ApplyAgain(const TSettingRow& Row) { (this->*Row.Effect.Apply)(m_settings); }
     const TFireSettings& Settings() const { return m_settings; }
 
     TFlame2D& Flame() { return m_flame; }
@@ -38,8 +41,6 @@ public:
 
     // The fire as it is shown: the chosen colour (none leaves the flame's own) and the volume.
     void Show();
-    // The colour choice (counting the colour rows) applied to the flame.
-    void ChangeFlameColor(int32_t Color);
     // The sound's gain from the volume and the mute mark, faded with the fire's strength.
     void UpdateSoundVolume();
     // Every change of the gain passes here (the window's deactivation silences the fire with 0).
@@ -51,7 +52,6 @@ public:
     // never the settings. Heard: whether the gain follows at once (an inactive window's sound
     // stays silent until its activation applies it).
     void SetStrength(float Strength, bool Heard);
-    float Strength() const { return m_strength; }
 
 private:
     friend class FormSettingsProbe;
@@ -74,6 +74,9 @@ private:
     }
     void SoundVolume(const TFireSettings&) override { UpdateSoundVolume(); }
 
+    // The colour choice (counting the colour rows) applied to the flame.
+    void ChangeFlameColor(int32_t Color);
+
     void OpenSound();
     void CloseSound();
     double BurningShare() const;
@@ -84,6 +87,8 @@ private:
     TFlame2D m_flame;
     float m_strength = 1.0f;
 
+    // The device the sound plays on, open from the first frame while the fire is heard.
+    TOALDevice m_device;
     TOALSound m_sound;
     // The roar, snaps and pops made live over the loop, on their own thread.
     TOALStream m_stream;
@@ -92,6 +97,8 @@ private:
     // Whether OpenAL was closed after a long silence, to be opened again when the fire is to be
     // heard once more.
     bool m_soundClosed = false;
+    // A fire that cannot start its live sound says so the first time only.
+    bool m_saidNoStreamThread = false;
     // The gain last asked for.
     float m_soundGain = 1.0f;
     // Runs while the crackle is silent; when it fires, OpenAL is closed until the sound returns.

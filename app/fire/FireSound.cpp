@@ -13,7 +13,7 @@ TFire::~TFire() {
     m_stream.Stop();
     StopSound(m_sound);
     FreeSound(m_sound);
-    FreeOpenAL();
+    FreeOpenAL(m_device);
 }
 
 void TFire::FirstFrame() {
@@ -50,12 +50,12 @@ void TFire::GainAllSound(float Gain) {
 // from nothing: the sound comes back without a click or a jump. Without a device nothing opens.
 void TFire::OpenSound() {
     m_soundClosed = false;
-    if (!InitOpenAL()) {
+    if (!InitOpenAL(m_device)) {
         qCWarning(CindrovaLog, "no sound device could be opened: the fire burns in silence");
     }
     LoadSound(m_sound);
     if (m_sound.Source == 0) {
-        FreeOpenAL();
+        FreeOpenAL(m_device);
         return;
     }
     // The first time, the loop starts at its beginning, and its clock with it.
@@ -63,14 +63,15 @@ void TFire::OpenSound() {
     if (m_soundEpoch == std::chrono::steady_clock::time_point{}) {
         m_soundEpoch = now;
     }
-    const double loopSeconds = double(WavSampleBytes / 4) / 22050.0;
+    const double loopSeconds = SoundSeconds(m_sound);
     const std::chrono::duration<double> played = now - m_soundEpoch;
-    SeekSound(m_sound, static_cast<float>(std::fmod(played.count(), loopSeconds)));
+    if (loopSeconds > 0.0) {
+        SeekSound(m_sound, static_cast<float>(std::fmod(played.count(), loopSeconds)));
+    }
     GainSound(m_sound, m_soundGain);
     PlaySound(m_sound);
     if (!m_stream.Start(std::random_device{}(), m_soundGain, BurningShare())) {
-        static bool said = false;
-        if (!std::exchange(said, true)) {
+        if (!std::exchange(m_saidNoStreamThread, true)) {
             qCWarning(CindrovaLog, "no thread could be made for the live fire's sound: only the "
                                    "crackle loop plays");
         }
@@ -84,11 +85,11 @@ void TFire::CloseSound() {
     m_stream.Stop();
     StopSound(m_sound);
     FreeSound(m_sound);
-    FreeOpenAL();
+    FreeOpenAL(m_device);
     m_soundClosed = true;
 }
 
 double TFire::BurningShare() const {
-    const TSettingRow& rate = SettingRow("TrackBarBurningRate");
+    const TSettingRow& rate = FireSettingRows[BurningRateRow];
     return double(m_settings.Rate - rate.Min) / double(rate.Max - rate.Min);
 }

@@ -3,105 +3,47 @@
 // written), the command line's settings on top, the host window followed, the burn-out timer.
 #include "Hack.h"
 
+#include "BurnOutDriver.h"
 #include "Fire.h"
+#include "FireSettingsFile.h"
 #include "FireSurface.h"
-#include "Log.h"
 #include "OpenGLControl.h"
 #include "UnixSignals.h"
 #include "X11Connection.h"
 #include "X11HelperWindows.h"
 #include "X11HostWindow.h"
 
-#include <SessionProperties.h>
-#include <SettingsFile.h>
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include <chrono>
 #include <cstdio>
 
 // The fire is silent unless asked otherwise. Its surface takes no input: that stays with the
-// window it is drawn into.
+// window it is drawn into. The settings file is read as the window reads it, and never written.
 THack::THack(const TCommandLine& Options)
     : m_options(Options), m_fire(std::make_unique<TFire>(Options.Sound)),
-      m_surface(std::make_unique<TFireSurface>(*m_fire, Options.Renderer)) {
+      m_surface(std::make_unique<TFireSurface>(*m_fire, Options.Renderer)),
+      m_burnOut(std::make_unique<TBurnOutDriver>(*m_fire)) {
     m_surface->Control()->setFlag(Qt::WindowTransparentForInput);
     m_surface->Start();
-    m_burnOutTimer.setSingleShot(true);
-    m_burnOutTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_burnOutTimer, &QTimer::timeout, [this] { BurnOutTick(); });
-    RestoreFireSettings();
-    ApplyCommandLine();
-}
-
-THack::~THack() = default;
-
-// Read once, as the window's controls would take it: a slider that really changes reaches the
-// fire at once, the colour and the mute at the end (and are shown with the surface).
-void THack::RestoreFireSettings() {
+    // Out for good, the fire stays dark until it is ended.
+    m_burnOut->OnTick = [this](TBurnOut::TPhase Phase) {
+        m_surface->SetFireOut(Phase == TBurnOut::TPhase::Out);
+    };
+    TFireSettingsFile(*m_fire).Restore();
     TFireSettings settings = m_fire->Settings();
-    TIniPropStorage store(settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
-                          std::string(FormSettingsSection),
-                          FireStoredProperties(settings, [this, &settings](const TSettingRow&) {
-                              m_fire->Apply(settings);
-                          }));
-    store.Restore();
-    WarnRestoreNotes(store);
-    m_fire->Apply(settings);
-}
-
-// The settings given override what the settings file restored, the way the window's controls
-// would take them.
-void THack::ApplyCommandLine() {
-    TFireSettings settings = m_fire->Settings();
-    int32_t colour = 0;
-    for (const TSettingRow& row : FireSettingRows) {
-        const auto given = m_options.Settings.find(std::string(row.Control));
-        if (given != m_options.Settings.end()) {
-            if (row.Kind == TSettingKind::Slider) {
-                SetSliderValue(settings, row, given->second);
-            } else if (row.Kind == TSettingKind::Colour) {
-                settings.Color = colour;
-            } else {
-                settings.*row.Flag = given->second != 0;
-            }
-        }
-        colour += row.Kind == TSettingKind::Colour ? 1 : 0;
-    }
+    ApplyCommandLine(m_options, settings);
     m_fire->Apply(settings);
     if (m_options.MaxFps) {
         m_surface->Control()->SetMaxFps(*m_options.MaxFps);
     }
     if (m_options.BurnOut) {
-        StartBurnOut(*m_options.BurnOut);
+        m_burnOut->Start(*m_options.BurnOut);
     }
 }
 
-void THack::StartBurnOut(int32_t Minutes) {
-    m_surface->SetFireOut(false);
-    m_burnOut.Start(std::chrono::minutes(Minutes), BurnOutClock());
-    BurnOutTick();
-}
-
-// Runs on its own timer, so a fire that draws no frames (covered, unmapped) still burns out on
-// time. Out for good, the fire stays dark until it is ended.
-void THack::BurnOutTick() {
-    using namespace std::chrono_literals;
-    const TBurnOut::TTime now = BurnOutClock();
-    const TBurnOut::TPhase phase = m_burnOut.Phase(now);
-    m_fire->SetStrength(m_burnOut.Strength(now), true);
-    if (phase == TBurnOut::TPhase::Off || phase == TBurnOut::TPhase::Out) {
-        m_burnOutTimer.stop();
-        m_surface->SetFireOut(phase == TBurnOut::TPhase::Out);
-        return;
-    }
-    // A dying fire changes smoothly; otherwise nothing changes until the next phase.
-    const TBurnOut::TTime next =
-        phase == TBurnOut::TPhase::Dying ? TBurnOut::TTime(100ms) : m_burnOut.UntilNextPhase(now);
-    m_burnOutTimer.start(std::chrono::ceil<std::chrono::milliseconds>(next));
-}
+THack::~THack() = default;
 
 bool THack::ShowInHostWindow(QString& Error) {
     if (X11Connection() == nullptr) {

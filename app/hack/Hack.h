@@ -5,16 +5,14 @@
 
 #include "CommandLine.h"
 
-#include <BurnOut.h>
-
 #include <QSize>
 #include <QString>
-#include <QTimer>
 
 #include <cstdint>
 #include <memory>
 
 class QWindow;
+class TBurnOutDriver;
 class TFire;
 class TFireSurface;
 class TX11HostWindow;
@@ -35,10 +33,6 @@ public:
 private:
     friend class FormSettingsProbe;
 
-    void RestoreFireSettings();
-    void ApplyCommandLine();
-    void StartBurnOut(int32_t Minutes);
-    void BurnOutTick();
     void HostWindowResize(QSize Size);
     void HostWindowGone(bool Unmapped);
 
@@ -49,6 +43,5 @@ private:
     std::unique_ptr<TFire> m_fire;
     std::unique_ptr<TFireSurface> m_surface;
     // The burn-out timer (--burn-out): a fire out for good stays dark until it is ended.
-    TBurnOut m_burnOut;
-    QTimer m_burnOutTimer;
+    std::unique_ptr<TBurnOutDriver> m_burnOut;
 };

@@ -52,20 +52,22 @@ public:
     // When the surface comes into sight or leaves it.
     std::function<void()> OnSeenChange;
 
+    // The texture and the pixels go, while the surface's context is still there.
+    void FreeTexture();
+
+private:
+    friend class FormSettingsProbe;
+
     void OnAppIdle(QObject* Sender, bool& Done);
     void OpenGLControlPaint(QObject* Sender);
     void UpdateAnimation(float Seconds);
 
     void CreateTexture(int32_t Width, int32_t Height);
-    void FreeTexture();
     void UpdateTexture();
     uint32_t CreateGLTexture(int32_t Width, int32_t Height, const TGLBGRA* Pixels);
     void UpdateGLTexture(uint32_t TextureId, int32_t Width, int32_t Height, const TGLBGRA* Pixels);
     void Render();
     void BlendGLRender(bool Enable);
-
-private:
-    friend class FormSettingsProbe;
 
     void ApplicationIdle();
     void OpenGLControlExposeChange(QObject* Sender);

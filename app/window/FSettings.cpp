@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The main window's life: its creation (with the hooks that follow its activation), the
-// idle-driven frame loop and its paint, and its destruction.
+// The main window's life: its creation (with the hooks that follow its activation and the
+// surface's frame loop started), and its destruction.
 #include "FSettings.h"
 
+#include "BurnOutDriver.h"
 #include "Fire.h"
+#include "FireKeys.h"
+#include "FireSettingsFile.h"
 #include "FireSurface.h"
+#include "FullScreen.h"
 #include "KeepAwake.h"
 #include "Log.h"
 #include "OnScreenDisplay.h"
 #include "OpenGLControl.h"
 #include "Version.h"
-
-#include <SessionProperties.h>
-#include <SettingsFile.h>
 
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -21,7 +22,9 @@
 
 // The fire in the main window is heard (SoundWanted).
 TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
-    : QMainWindow(Parent), FFire(std::make_unique<TFire>(true)), FOptions(Options) {
+    : QMainWindow(Parent), FFire(std::make_unique<TFire>(true)),
+      FFullScreenMode(std::make_unique<TFullScreen>(*this)), FOptions(Options) {
+    FFullScreenMode->OnChange = [this](bool FullScreen) { FollowFullScreen(FullScreen); };
     setWindowTitle(QString::fromLatin1(AppName));
     MainMenu = new QMenuBar(this);
     setMenuBar(MainMenu);
@@ -35,6 +38,8 @@ TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
     setCentralWidget(client);
     BuildMainMenu();
     BuildTrackBars();
+    FKeys = std::make_unique<TFireKeys>(FControls, *MenuColors,
+                                        [this](const QString& Text) { ShowOnScreen(Text); });
 
     // The design size, centred on the screen, becomes the normal geometry that the window
     // returns to when the user restores it from maximized; it opens maximized.
@@ -46,12 +51,7 @@ TFormSettings::TFormSettings(QWidget* Parent, const TCommandLine& Options)
     BindFullScreenInput();
 
     FormCreate(this);
-    IniPropStorage = std::make_unique<TIniPropStorage>(
-        settingsFilePath(QCoreApplication::applicationFilePath().toStdString()),
-        std::string(FormSettingsSection), SessionProperties());
-    IniPropStorage->Restore();
-    WarnRestoreNotes(*IniPropStorage);
-    ApplyCommandLine();
+    RestoreSettings();
 }
 
 // The surface goes after FormDestroy, with its container where it has one.
@@ -64,9 +64,11 @@ void TFormSettings::FormCreate(QObject*) {
     FOnScreenDisplay = std::make_unique<TOnScreenDisplay>();
     MakeGLContext(centralWidget());
     FSurface->Start();
-    FBurnOutTimer.setSingleShot(true);
-    FBurnOutTimer.setTimerType(Qt::PreciseTimer);
-    connect(&FBurnOutTimer, &QTimer::timeout, this, &TFormSettings::BurnOutTick);
+    FBurnOut = std::make_unique<TBurnOutDriver>(*FFire);
+    // The menu's title counts the time left down by the second.
+    FBurnOut->LongestStep = std::chrono::seconds(1);
+    FBurnOut->Heard = [this] { return isActiveWindow(); };
+    FBurnOut->OnTick = [this](TBurnOut::TPhase Phase) { BurnOutTick(Phase); };
     FKeepAwake = std::make_unique<TKeepAwake>();
     // The window's own activation events (FormSound.cpp) silence the crackle when another window
     // of the program, such as the About box, becomes the active one, and the application's state
@@ -88,7 +90,7 @@ void TFormSettings::FormCreate(QObject*) {
 // The surface's window and, with its context, the texture go after this.
 void TFormSettings::FormDestroy(QObject*) {
     FSurface->Stop();
-    FBurnOutTimer.stop();
+    FBurnOut.reset();
     FKeepAwake.reset();
     FSurface->FreeTexture();
     FFire.reset();

@@ -4,14 +4,12 @@
 
 #include "BurnOut.h"
 #include "CommandLine.h"
+#include "SettingControls.h"
 
 #include <FireSettings.h>
-#include <IniPropStorage.h>
 
 #include <QMainWindow>
-#include <QTimer>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,15 +22,20 @@ class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QMouseEvent;
-class QSlider;
+class TBurnOutDriver;
 class TFire;
+class TFireKeys;
+class TFireSettingsFile;
 class TFireSurface;
+class TFullScreen;
 class TOpenGLControl;
 class TKeepAwake;
 class TOnScreenDisplay;
 
-// The main window: it owns the fire and the surface it is drawn on, and runs the frame loop
-// whenever the event queue has nothing else to do. Its controls hand their settings to the fire.
+// The main window: a host of the fire and of the surface it is drawn on (the surface runs the
+// frame loop). It wires its menus, panels and keys to them through parts of its own: the controls
+// by their rows (TSettingControls), full screen (TFullScreen), the keys (TFireKeys), the
+// burn-out timer (TBurnOutDriver) and the settings file (TFireSettingsFile).
 class TFormSettings final : public QMainWindow {
     Q_OBJECT
 
@@ -40,6 +43,21 @@ public:
     // Options given on the command line override the settings file.
     explicit TFormSettings(QWidget* Parent = nullptr, const TCommandLine& Options = {});
     ~TFormSettings() override;
+
+    // Asks for full screen, or for the state the window had before it.
+    void SetFullScreen(bool Value);
+    // Whether the surface, shown, can draw the fire at all; false said once on stderr.
+    bool SurfaceCanDraw();
+
+private:
+    friend class FormSettingsProbe;
+
+    bool event(QEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 
     void FormCreate(QObject* Sender);
     void FormDestroy(QObject* Sender);
@@ -54,7 +72,6 @@ public:
     void MenuClick(QObject* Sender);
     void HideTrackBars();
 
-    void SetFullScreen(bool Value);
     void OnFullScreenClick(QObject* Sender);
     void FormKeyUp(QObject* Sender, uint16_t& Key, Qt::KeyboardModifiers Shift);
     // The keys that change the fire where it burns (volume, mute, burning rate, colour), given
@@ -65,33 +82,15 @@ public:
 
     QString GetGLInfo();
 
-    // Whether the surface, shown, can draw the fire at all; false said once on stderr.
-    bool SurfaceCanDraw();
-
     // At most Fps frames per second; 0 draws as many as the machine can. Until this is called the
     // window draws as many as its screen shows.
     void SetMaxFps(int32_t Fps);
-
     // The fire burns out Minutes from now; 0 lets it burn on. Either way it burns at once as set.
     void StartBurnOut(int32_t Minutes);
 
-protected:
-    bool event(QEvent* Event) override;
-    void showEvent(QShowEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
-    void changeEvent(QEvent* Event) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-
-private:
-    friend class FormSettingsProbe;
-
     void BindFullScreenInput();
-    // The window's state, changed by the program or by the window manager, applied to the
-    // window's own parts: the menu bar, the panels, the edge, the pointer.
-    void FollowWindowState(Qt::WindowStates OldState);
-    void TakeKeyboardWithoutWindowManager();
-    void PaintEdgeOnServer(bool Value);
+    // What the window's own parts do as full screen comes or goes: the menu bar and the panels.
+    void FollowFullScreen(bool FullScreen);
 
     void BuildMainMenu();
     void BuildTrackBars();
@@ -100,15 +99,12 @@ private:
     // A control's change handed to the fire: Change sets the control's value in a copy of the
     // settings in force, which the fire then applies.
     void ApplySetting(const std::function<void(TFireSettings&)>& Change);
-    std::vector<TStoredProperty> SessionProperties();
-    void ApplyCommandLine();
-    void BurnOutTick();
+    // The settings file, then the command line, read into the fire and shown on the controls.
+    void RestoreSettings();
+    void BurnOutTick(TBurnOut::TPhase Phase);
     void UpdateKeepAwake();
-    // The slider panel's slider of the setting Value.
-    QSlider* SettingSlider(int32_t TFireSettings::*Value);
     // Text shown over the fire for a moment (not in another program's window: no window there).
     void ShowOnScreen(const QString& Text);
-    QString MuteText() const;
 
     QMenuBar* MainMenu = nullptr;
     QMenu* MenuFiles = nullptr;
@@ -132,14 +128,17 @@ private:
     QAction* MenuItem2 = nullptr;
     QAction* MenuAbout = nullptr;
 
-    // One per slider row, in table order.
+    // One per slider row, in table order: its panel, and the menu item that opens it.
     std::vector<QGroupBox*> FTrackBarPanels;
+    std::vector<QAction*> FTrackBarItems;
+    // The controls of the fire's settings, by their rows.
+    TSettingControls FControls;
 
     // The flame and its sound, with the settings in force; made with the window, released by
     // FormDestroy.
     std::unique_ptr<TFire> FFire;
-    // The controls kept in the settings file.
-    std::unique_ptr<TIniPropStorage> IniPropStorage;
+    // The fire's settings kept between runs.
+    std::unique_ptr<TFireSettingsFile> FSettingsFile;
     // The settings are written at the first close only.
     bool FSettingsSaved = false;
 
@@ -148,14 +147,9 @@ private:
     // The surface the fire is drawn on, with its frame loop; OpenGLControl is its window.
     std::unique_ptr<TFireSurface> FSurface;
     TOpenGLControl* OpenGLControl = nullptr;
-    // Whether the window is in full screen, as its state last said.
-    bool FFullScreen = false;
-    // What leaving full screen returns to: the state before it (maximized or not) and, where no
-    // window manager keeps it, the place and size.
-    Qt::WindowStates FStateBeforeFullScreen = Qt::WindowNoState;
-    QRect FGeometryBeforeFullScreen;
-    // Seconds left until the pointer hides in full screen; 0 while no countdown runs.
-    float FCursorCountdown = 0.0f;
+    // Full screen and the pointer hidden in it.
+    std::unique_ptr<TFullScreen> FFullScreenMode;
+    std::unique_ptr<TFireKeys> FKeys;
 
     // The widget that holds the surface's native window in the client area.
     QWidget* FOpenGLContainer = nullptr;
@@ -163,13 +157,7 @@ private:
 
     TCommandLine FOptions;
 
-    // The burn-out timer, on the clock FBurnOutClock reads (the tests' seam), and the timer that
-    // follows it whether or not frames are drawn.
-    TBurnOut FBurnOut;
-    std::function<TBurnOut::TTime()> FBurnOutClock = ::BurnOutClock;
-    QTimer FBurnOutTimer;
+    // The burn-out timer, which follows its clock whether or not frames are drawn.
+    std::unique_ptr<TBurnOutDriver> FBurnOut;
     std::unique_ptr<TKeepAwake> FKeepAwake;
 };
-
-// Seconds without a move of the pointer before it hides in full screen.
-inline constexpr float CursorHideSeconds = 5.0f;

@@ -3,7 +3,8 @@
 // kept awake while the fire is watched in full screen.
 #include "FSettings.h"
 
-#include "Fire.h"
+#include "BurnOutDriver.h"
+#include "FullScreen.h"
 #include "KeepAwake.h"
 #include "OpenGLControl.h"
 
@@ -12,15 +13,9 @@
 #include <QCoreApplication>
 #include <QMenu>
 
-#include <algorithm>
+#include <chrono>
 
 namespace {
-
-using namespace std::chrono_literals;
-
-// The menu's time left changes every second; a dying fire changes more smoothly than that.
-constexpr TBurnOut::TTime kCountdownStep = 1s;
-constexpr TBurnOut::TTime kDyingStep = 100ms;
 
 QString TimeLeft(TBurnOut::TTime Left) {
     const auto seconds = std::chrono::ceil<std::chrono::seconds>(Left).count();
@@ -37,8 +32,7 @@ QString TimeLeft(TBurnOut::TTime Left) {
 } // namespace
 
 void TFormSettings::StartBurnOut(int32_t Minutes) {
-    FBurnOut.Start(std::chrono::minutes(Minutes), FBurnOutClock());
-    BurnOutTick();
+    FBurnOut->Start(Minutes);
     // A timer the menu has no item for (from the command line) leaves every item unchecked.
     QAction* chosen = nullptr;
     for (QAction* item : MenuBurnOutTimes->actions()) {
@@ -53,45 +47,30 @@ void TFormSettings::StartBurnOut(int32_t Minutes) {
     }
 }
 
-// Runs on its own timer, so a window that draws no frames (minimized, covered) still burns out
-// on time.
-void TFormSettings::BurnOutTick() {
-    const TBurnOut::TTime now = FBurnOutClock();
-    const TBurnOut::TPhase phase = FBurnOut.Phase(now);
-    // The controls keep the user's values; only the flame and the sound are told. An inactive
-    // window's sound stays silent; its activation applies the strength.
-    FFire->SetStrength(FBurnOut.Strength(now), isActiveWindow());
-    MenuBurnOut->setTitle(FBurnOut.Running()
-                              ? tr("Burn Out (%1 left)").arg(TimeLeft(FBurnOut.Remaining(now)))
+// The controls keep the user's values; only the flame and the sound are told, by the driver. The
+// menu's title shows the time left; once out, the program ends.
+void TFormSettings::BurnOutTick(TBurnOut::TPhase Phase) {
+    MenuBurnOut->setTitle(FBurnOut->Running()
+                              ? tr("Burn Out (%1 left)").arg(TimeLeft(FBurnOut->Remaining()))
                               : tr("Burn Out"));
     UpdateKeepAwake();
-    if (phase == TBurnOut::TPhase::Off) {
-        FBurnOutTimer.stop();
-        return;
-    }
-    if (phase == TBurnOut::TPhase::Out) {
-        FBurnOutTimer.stop();
-        FBurnOut.Stop();
+    if (Phase == TBurnOut::TPhase::Out) {
+        FBurnOut->Stop();
         // As Quit does; quitting as well ends the About box's own event loop, should it be open.
         close();
         QCoreApplication::quit();
-        return;
     }
-    const TBurnOut::TTime next = phase == TBurnOut::TPhase::Dying
-                                     ? kDyingStep
-                                     : std::min(kCountdownStep, FBurnOut.UntilNextPhase(now));
-    FBurnOutTimer.start(std::chrono::ceil<std::chrono::milliseconds>(next));
 }
 
 // Held only while someone can be watching: full screen, in sight, the fire not yet out.
 void TFormSettings::UpdateKeepAwake() {
-    if (!FKeepAwake) {
+    if (!FKeepAwake || !FBurnOut) {
         return;
     }
-    const TBurnOut::TPhase phase = FBurnOut.Phase(FBurnOutClock());
+    const TBurnOut::TPhase phase = FBurnOut->Phase();
     const bool burning = phase != TBurnOut::TPhase::Dark && phase != TBurnOut::TPhase::Out;
-    const bool watched = FFullScreen && !isMinimized() && isVisible() && OpenGLControl != nullptr &&
-                         OpenGLControl->IsSeen();
+    const bool watched = FFullScreenMode->On() && !isMinimized() && isVisible() &&
+                         OpenGLControl != nullptr && OpenGLControl->IsSeen();
     if (MenuKeepAwake->isChecked() && watched && burning) {
         FKeepAwake->Hold(windowHandle());
     } else {

@@ -3,6 +3,8 @@
 // their state to the fire, and the show handler applies the colour and the volume.
 #include "FSettings.h"
 #include "Fire.h"
+#include "FireKeys.h"
+#include "FullScreen.h"
 #include "Latin1.h"
 #include "Translations.h"
 #include "Version.h"
@@ -60,6 +62,7 @@ void TFormSettings::BuildMainMenu() {
         action->setData(Tag);
         action->setIcon(Swatch(QColor::fromRgb(Row.Swatch)));
         MenuColors->addAction(action);
+        FControls.Add(Row, action);
         // Unchecking the chosen item leaves no colour chosen; checking another one unchecks it
         // first.
         connect(action, &QAction::toggled, this, [this, Tag](bool Checked) {
@@ -90,7 +93,11 @@ void TFormSettings::BuildMainMenu() {
                 const bool slider = row.Kind == TSettingKind::Slider;
                 QAction* action =
                     item(Menu, slider ? row.Item : row.Control, SettingText(row.Caption));
-                if (!slider) {
+                // A slider's item opens its panel; the slider itself is its control.
+                if (slider) {
+                    FTrackBarItems.push_back(action);
+                } else {
+                    FControls.Add(row, action);
                     action->setCheckable(true);
                     connect(action, &QAction::toggled, this, [this, &row](bool Checked) {
                         ApplySetting([&row, Checked](TFireSettings& Settings) {
@@ -142,7 +149,7 @@ void TFormSettings::BuildMainMenu() {
     }
     MenuSound = menu("MenuSound", tr("Sound"));
     settings(MenuSound);
-    MenuMute = findChild<QAction*>(QStringLiteral("MenuMute"));
+    MenuMute = FControls.Item(FireSettingRows[MuteRow]);
     for (QAction* action : MenuColors->actions()) {
         action->setChecked(action->data().toInt() == FFire->Settings().Color);
     }
@@ -161,7 +168,7 @@ void TFormSettings::MenuClick(QObject* Sender) {
     HideTrackBars();
     auto* item = qobject_cast<QAction*>(Sender);
     if (Sender == MenuFullScreen) {
-        SetFullScreen(!FFullScreen);
+        SetFullScreen(!FFullScreenMode->On());
     } else if (Sender == MenuQuit) {
         close();
     } else if (QGroupBox* panel = TrackBarPanel(Sender)) {
@@ -169,21 +176,23 @@ void TFormSettings::MenuClick(QObject* Sender) {
     } else if (Sender == MenuKeepAwake) {
         UpdateKeepAwake();
     } else if (Sender == MenuMute) {
-        ShowOnScreen(MuteText());
+        ShowOnScreen(TFireKeys::MuteText(MenuMute->isChecked()));
     } else if (item != nullptr && item->actionGroup() == MenuBurnOutTimes) {
         const int32_t minutes = item->data().toInt();
         StartBurnOut(minutes);
         ShowOnScreen(minutes == 0 ? tr("Burn out off") : tr("Burns out in %1").arg(item->text()));
     } else if (item != nullptr && item->actionGroup() == MenuColors) {
-        FFire->ChangeFlameColor(item->data().toInt());
+        FFire->ApplyAgain(ColourRow(item->data().toInt()));
     } else if (Sender == MenuWebSite) {
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(WebSiteAddress)));
     } else if (Sender == MenuContactUs) {
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(ContactPageAddress)));
     } else if (Sender == MenuAbout) {
         // Built when first asked for, so its picture and the image plugins load only then.
+        // It goes with the window, and the program's pointer to it with it.
         if (AboutBox == nullptr) {
             AboutBox = new TAboutBox(this);
+            connect(AboutBox, &QObject::destroyed, [] { AboutBox = nullptr; });
         }
         AboutBox->Show(QString::fromLatin1(AppName), QString::fromLatin1(AppVersion), GetGLInfo());
     }
@@ -200,7 +209,7 @@ void TFormSettings::FormShow(QObject*) {
 void TFormSettings::showEvent(QShowEvent* Event) {
     if (!Event->spontaneous()) {
         FormShow(this);
-        TakeKeyboardWithoutWindowManager();
+        FFullScreenMode->TakeKeyboardWithoutWindowManager();
     }
     QMainWindow::showEvent(Event);
 }

@@ -3,6 +3,7 @@
 #include "FSettings.h"
 
 #include "FireSurface.h"
+#include "FullScreen.h"
 #include "OpenGLControl.h"
 
 #include <QBoxLayout>
@@ -12,7 +13,7 @@ void TFormSettings::MakeGLContext(QWidget* AParent) {
         ReleaseGLContext();
     }
     FSurface = std::make_unique<TFireSurface>(*FFire, FOptions.Renderer);
-    FSurface->OnAnimate = [this](float Seconds) { HideCursor(FFullScreen, Seconds); };
+    FSurface->OnAnimate = [this](float Seconds) { HideCursor(FFullScreenMode->On(), Seconds); };
     FSurface->OnSeenChange = [this] { UpdateKeepAwake(); };
     OpenGLControl = FSurface->Control();
     OpenGLControl->SetMaxFps(FMaxFps);

@@ -41,6 +41,7 @@ void TFormSettings::BuildTrackBars() {
         box->hide();
         centralWidget()->layout()->addWidget(box);
         FTrackBarPanels.push_back(box);
+        FControls.Add(row, slider);
         // Bound after the design-time position is set: only later changes reach the fire.
         connect(slider, &QSlider::valueChanged, this, [this, &row](int Value) {
             ApplySetting([&row, Value](TFireSettings& Settings) { Settings.*row.Value = Value; });
@@ -48,10 +49,11 @@ void TFormSettings::BuildTrackBars() {
     }
 }
 
+// The menu's slider items and the panels are both in the order of their rows.
 QGroupBox* TFormSettings::TrackBarPanel(QObject* Sender) {
-    for (const TSettingRow& row : FireSettingRows) {
-        if (row.Kind == TSettingKind::Slider && Sender->objectName() == Latin1(row.Item)) {
-            return findChild<QGroupBox*>(Latin1(row.Panel));
+    for (size_t i = 0; i < FTrackBarItems.size(); ++i) {
+        if (FTrackBarItems[i] == Sender) {
+            return FTrackBarPanels[i];
         }
     }
     return nullptr;

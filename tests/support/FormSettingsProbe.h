@@ -3,9 +3,12 @@
 // controls by object name) and into the fire drawn into another program's window.
 #pragma once
 
+#include <BurnOutDriver.h>
+#include <FAbout.h>
 #include <FSettings.h>
 #include <Fire.h>
 #include <FireSurface.h>
+#include <FullScreen.h>
 #include <Hack.h>
 #include <OnScreenDisplay.h>
 #include <OpenGLControl.h>
@@ -26,6 +29,9 @@ public:
     template <typename T> static T* control(TFormSettings& form, const char* name) {
         return form.findChild<T*>(QLatin1String(name));
     }
+
+    // The About box the window made when it was asked for; none before.
+    static TAboutBox* aboutBox(TFormSettings& form) { return form.findChild<TAboutBox*>(); }
 
     // The window's own menu bar, also while full screen has taken it off the window.
     static QMenuBar* menuBar(TFormSettings& form) { return form.MainMenu; }
@@ -52,13 +58,36 @@ public:
         form.FSurface->Render();
         form.OpenGLControl->SwapBuffers();
     }
+    // The pixel buffer drawn as it stands: put into the texture and drawn as the quad (OpenGL), or
+    // presented as the processor's picture.
+    static void renderPixels(TFormSettings& form) {
+        TFireSurface& surface = *form.FSurface;
+        if (!form.OpenGLControl->DrawsWithCpu()) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            surface.UpdateGLTexture(surface.FTextureId, surface.FTextureWidth,
+                                    surface.FTextureHeight, surface.FPixels.get());
+        }
+        surface.Render();
+    }
     static QSize textureSize(TFormSettings& form) {
         return {form.FSurface->FTextureWidth, form.FSurface->FTextureHeight};
     }
     // Whether the window thinks it is in full screen; tests set it to drive the pointer's code.
-    static bool& fullScreen(TFormSettings& form) { return form.FFullScreen; }
+    static bool& fullScreen(TFormSettings& form) { return form.FFullScreenMode->FFullScreen; }
     // Seconds left until the pointer hides.
-    static float& cursorCountdown(TFormSettings& form) { return form.FCursorCountdown; }
+    static float& cursorCountdown(TFormSettings& form) {
+        return form.FFullScreenMode->FCursorCountdown;
+    }
+    // The pointer's rules, run as a frame (Tick) or a movement of the pointer runs them.
+    static void hideCursor(TFormSettings& form, bool tick, float seconds) {
+        form.HideCursor(tick, seconds);
+    }
+    static void pointerMoved(TFormSettings& form) {
+        form.FormMouseMove(&form, Qt::NoModifier, 10, 10);
+    }
+    // The graphics report the About box shows.
+    static QString glInfo(TFormSettings& form) { return form.GetGLInfo(); }
+    static void setMaxFps(TFormSettings& form, int32_t fps) { form.SetMaxFps(fps); }
 
     // The line over the fire, and what of it the surface still holds: the overlay it draws, its
     // texture (OpenGL) and the rows it was blended into (the processor).
@@ -91,10 +120,10 @@ public:
 
     // The clock the burn-out timer reads, for a test to move on at will.
     static std::function<TBurnOut::TTime()>& burnOutClock(TFormSettings& form) {
-        return form.FBurnOutClock;
+        return form.FBurnOut->Clock;
     }
     // How much of the fire is left, 1 to 0.
-    static float fireStrength(TFormSettings& form) { return form.FFire->Strength(); }
+    static float fireStrength(TFormSettings& form) { return form.FFire->m_strength; }
 
     // Runs watch right after every frame the window has drawn and shown.
     static void watchFrames(TFormSettings& form, std::function<void()> watch) {
