@@ -74,6 +74,7 @@ int main(int argc, char* argv[]) {
     InstallTranslations();
     QApplication::setApplicationName(QString::fromLatin1(AppName));
     QApplication::setApplicationVersion(QString::fromLatin1(AppVersion));
+    QApplication::setDesktopFileName(QString::fromLatin1(AppDesktopId));
     TUnixSignals unixSignals;
 
     if (options.HackMode()) {

@@ -8,7 +8,6 @@
 #include <iterator>
 #include <vector>
 
-#include "FlameSchemes.h"
 #include "Random.h"
 
 // One pixel or palette colour, laid out as OpenGL's GL_BGRA / GL_UNSIGNED_BYTE expects it.
@@ -41,9 +40,9 @@ class TFlame2D {
 public:
     static constexpr int32_t MaxHeat = 1024;
     static constexpr int32_t PaletteSize = MaxHeat + 1;
-    // The built-in colour schemes (FlameSchemes.h), 0 .. SchemeCount - 1; any other index gets a
-    // fallback.
-    static constexpr int32_t SchemeCount = static_cast<int32_t>(std::size(FlameSchemes));
+    // The built-in colour schemes (FlameSchemes.h, read by FlamePalette.cpp alone, so that a new
+    // scheme rebuilds that source only), 0 .. SchemeCount - 1; any other index gets a fallback.
+    static const int32_t SchemeCount;
 
     TFlame2D();
     virtual ~TFlame2D() = default;
@@ -84,7 +83,6 @@ public:
     float Elapsed() const { return FElapsed; }
     bool Transparent() const { return FTransparent; }
     const std::vector<TDataFormat>& Seed() const { return FSeed; }
-    const std::array<TGLBGRA, 5>& Colors() const { return FColors; }
     const std::array<int32_t, 5>& ColorPos() const { return FColorPos; }
     // Steps taken since creation.
     uint64_t StepCount() const { return FStepCount; }

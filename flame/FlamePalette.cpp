@@ -3,6 +3,10 @@
 #include "FlameClasses.h"
 #include "FlameSchemes.h"
 
+#include <iterator>
+
+constinit const int32_t TFlame2D::SchemeCount = static_cast<int32_t>(std::size(FlameSchemes));
+
 namespace {
 
 // The scheme of an index out of range.

@@ -2,8 +2,103 @@
 // The fire's settings kept in the settings file without the window's controls.
 #include "FireSettings.h"
 
+#include "FireSettingTable.h"
+
 #include <algorithm>
+#include <iterator>
 #include <string>
+
+// The table holds together: each control's name is its row's alone, each place in the file is
+// taken once, a default lies in its range, each row has an effect, and one colour at most is
+// chosen at first run.
+static_assert(
+    [] {
+        constexpr size_t count = std::size(FireSettingTable);
+        int32_t chosen = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const TSettingRow& row = FireSettingTable[i];
+            if (row.Stored < 0 || row.Stored >= static_cast<int32_t>(count) ||
+                row.Default < row.Min || row.Default > row.Max ||
+                (row.Kind == TSettingKind::Colour) != (row.Scheme >= 0) ||
+                (row.Kind == TSettingKind::Slider) != (row.Value != nullptr) ||
+                (row.Kind == TSettingKind::Check) != (row.Flag != nullptr) ||
+                row.Effect.Apply == nullptr) {
+                return false;
+            }
+            for (size_t j = 0; j < i; ++j) {
+                if (FireSettingTable[j].Stored == row.Stored ||
+                    FireSettingTable[j].Control == row.Control) {
+                    return false;
+                }
+            }
+            chosen += row.Kind == TSettingKind::Colour && row.Default != 0 ? 1 : 0;
+        }
+        return chosen <= 1;
+    }(),
+    "the settings table does not hold together");
+static_assert(FireSettingTable[FlameWidthRow].Control == "TrackBarFlameWidth" &&
+                  FireSettingTable[BurningRateRow].Control == "TrackBarBurningRate" &&
+                  FireSettingTable[MuteRow].Control == "MenuMute" &&
+                  FireSettingTable[SoundVolumeRow].Control == "TrackBarSoundVolume",
+              "a row the code names is no longer where its constant says");
+
+constinit const std::span<const TSettingRow> FireSettingRows = FireSettingTable;
+constinit const size_t FireSettingCount = std::size(FireSettingTable);
+
+int32_t ColourCount() {
+    int32_t count = 0;
+    for (const TSettingRow& row : FireSettingRows) {
+        count += row.Kind == TSettingKind::Colour ? 1 : 0;
+    }
+    return count;
+}
+
+const TSettingRow& ColourRow(int32_t Index) {
+    for (const TSettingRow& row : FireSettingRows) {
+        if (row.Kind == TSettingKind::Colour && Index-- == 0) {
+            return row;
+        }
+    }
+    return FireSettingRows[0];
+}
+
+int32_t SettingValue(const TSettingRow& Row, const TFireSettings& Settings) {
+    switch (Row.Kind) {
+    case TSettingKind::Colour: {
+        int32_t colour = 0;
+        for (const TSettingRow& row : FireSettingRows) {
+            if (&row == &Row) {
+                break;
+            }
+            colour += row.Kind == TSettingKind::Colour ? 1 : 0;
+        }
+        return Settings.Color == colour ? 1 : 0;
+    }
+    case TSettingKind::Check:
+        return Settings.*Row.Flag ? 1 : 0;
+    case TSettingKind::Slider:
+        return Settings.*Row.Value;
+    }
+    return 0;
+}
+
+TFireSettings FirstRunFireSettings() {
+    TFireSettings result;
+    int32_t colour = 0;
+    for (const TSettingRow& row : FireSettingRows) {
+        if (row.Kind == TSettingKind::Colour) {
+            if (row.Default != 0) {
+                result.Color = colour;
+            }
+            ++colour;
+        } else if (row.Value != nullptr) {
+            result.*row.Value = row.Default;
+        } else {
+            result.*row.Flag = row.Default != 0;
+        }
+    }
+    return result;
+}
 
 bool SetSliderValue(TFireSettings& Settings, const TSettingRow& Row, int32_t Value) {
     const int32_t clamped = std::clamp(Value, Row.Min, Row.Max);

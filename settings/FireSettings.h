@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The fire's settings: their values, and the one table that names, bounds and stores each of them.
 // The menu, the slider panels, the command line, the settings file and the fire drawn into
-// another program's window all read this table; nothing else lists the settings.
+// another program's window all read this table; nothing else lists the settings. The rows
+// themselves are in FireSettingTable.h, which only the sources that check them at compile time
+// include, so that a new row rebuilds those and not every reader.
 #pragma once
 
 #include <IniPropStorage.h>
@@ -9,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <iterator>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -101,219 +103,27 @@ struct TSettingRow {
 };
 
 // Rows in menu order; Stored gives the order of the settings file.
-inline constexpr TSettingRow FireSettingRows[] = {
-    {.Kind = TSettingKind::Slider,
-     .Control = "TrackBarFlameWidth",
-     .Property = "Position",
-     .Stored = 5,
-     .Menu = "MenuFlame",
-     .Caption = "Width...",
-     .Item = "MenuWidth",
-     .Option = "width",
-     .Help = "Flame width",
-     .Min = 50,
-     .Max = 100,
-     .Default = 100,
-     .Panel = "GroupBoxFlameWidth",
-     .PanelCaption = "  Flame Width",
-     .Tick = 5,
-     .HighLabel = "Wide",
-     .Value = &TFireSettings::Width,
-     .Effect = &TFireEffects::FlameWidth},
-    {.Kind = TSettingKind::Slider,
-     .Control = "TrackBarFlameDecay",
-     .Property = "Position",
-     .Stored = 4,
-     .Menu = "MenuFlame",
-     .Caption = "Decay...",
-     .Item = "MenuDecay",
-     .Option = "decay",
-     .Help = "Flame decay",
-     .Min = 1,
-     .Max = 5,
-     .Default = 2,
-     .Panel = "GroupBoxFlameDecay",
-     .PanelCaption = "  Flame Decay",
-     .HighLabel = "Low",
-     .Value = &TFireSettings::Decay,
-     .Effect = &TFireEffects::FlameDecay},
-    {.Kind = TSettingKind::Slider,
-     .Control = "TrackBarBurningRate",
-     .Property = "Position",
-     .Stored = 3,
-     .Menu = "MenuFlame",
-     .Caption = "Rate...",
-     .Item = "MenuRate",
-     .Option = "rate",
-     .Help = "Burning rate",
-     .Min = 1,
-     .Max = 10,
-     .Default = 5,
-     .Panel = "GroupBoxBurningRate",
-     .PanelCaption = "  Burning Rate",
-     .HighLabel = "Fast",
-     .Value = &TFireSettings::Rate,
-     .Effect = &TFireEffects::BurningRate},
-    {.Kind = TSettingKind::Colour,
-     .Control = "MenuRed",
-     .Property = "Checked",
-     .Stored = 1,
-     .Menu = "MenuFlame",
-     .Caption = "Red",
-     .Option = "red",
-     .Default = 1,
-     .Scheme = 3,
-     .Swatch = 0xFF0000,
-     .Effect = &TFireEffects::FlameColour},
-    {.Kind = TSettingKind::Colour,
-     .Control = "MenuOrange",
-     .Property = "Checked",
-     .Stored = 0,
-     .Menu = "MenuFlame",
-     .Caption = "Orange",
-     .Option = "orange",
-     .Scheme = 4,
-     .Swatch = 0xFF7F00,
-     .Effect = &TFireEffects::FlameColour},
-    {.Kind = TSettingKind::Colour,
-     .Control = "MenuYellow",
-     .Property = "Checked",
-     .Stored = 2,
-     .Menu = "MenuFlame",
-     .Caption = "Yellow",
-     .Option = "yellow",
-     .Scheme = 5,
-     .Swatch = 0xFFFF00,
-     .Effect = &TFireEffects::FlameColour},
-    {.Kind = TSettingKind::Check,
-     .Control = "MenuMute",
-     .Property = "Checked",
-     .Stored = 7,
-     .Menu = "MenuSound",
-     .Caption = "Mute",
-     .Flag = &TFireSettings::Mute,
-     .Effect = &TFireEffects::SoundVolume},
-    {.Kind = TSettingKind::Slider,
-     .Control = "TrackBarSoundVolume",
-     .Property = "Position",
-     .Stored = 6,
-     .Menu = "MenuSound",
-     .Caption = "Volume...",
-     .Item = "MenuVolume",
-     .Min = 1,
-     .Max = 100,
-     .Default = 100,
-     .Panel = "GroupBoxSoundVolume",
-     .PanelCaption = "Sound Volume",
-     .Tick = 2,
-     .Line = 2,
-     .Page = 5,
-     .Value = &TFireSettings::Volume,
-     .Effect = &TFireEffects::SoundVolume},
-};
-
-inline constexpr size_t FireSettingCount = std::size(FireSettingRows);
+extern const std::span<const TSettingRow> FireSettingRows;
+extern const size_t FireSettingCount;
 
 // The translation context of the table's texts that a person reads (captions, panels' captions,
 // options' help); the spaces that pad a caption are kept as they are, not translated.
 inline constexpr std::string_view FireSettingTextContext = "FireSettings";
 
 // The colour rows, counted in table order.
-constexpr int32_t ColourCount() {
-    int32_t count = 0;
-    for (const TSettingRow& row : FireSettingRows) {
-        count += row.Kind == TSettingKind::Colour ? 1 : 0;
-    }
-    return count;
-}
-
+int32_t ColourCount();
 // The colour row number Index; Index is 0 .. ColourCount() - 1.
-constexpr const TSettingRow& ColourRow(int32_t Index) {
-    for (const TSettingRow& row : FireSettingRows) {
-        if (row.Kind == TSettingKind::Colour && Index-- == 0) {
-            return row;
-        }
-    }
-    return FireSettingRows[0];
-}
-
-// The rows the code reaches by name, by their places in the table; each is checked against its
-// control's name below, so a row moved or renamed stops the build.
+const TSettingRow& ColourRow(int32_t Index);
+// The rows the code reaches by name, by their places in the table; FireSettings.cpp checks each
+// against its control's name, so a row moved or renamed stops the build.
 inline constexpr size_t FlameWidthRow = 0;
 inline constexpr size_t BurningRateRow = 2;
 inline constexpr size_t MuteRow = 6;
 inline constexpr size_t SoundVolumeRow = 7;
-static_assert(FireSettingRows[FlameWidthRow].Control == "TrackBarFlameWidth" &&
-              FireSettingRows[BurningRateRow].Control == "TrackBarBurningRate" &&
-              FireSettingRows[MuteRow].Control == "MenuMute" &&
-              FireSettingRows[SoundVolumeRow].Control == "TrackBarSoundVolume");
-
 // The row's value in Settings as its control shows it (a colour row 1 when it is the one chosen).
-constexpr int32_t SettingValue(const TSettingRow& Row, const TFireSettings& Settings) {
-    switch (Row.Kind) {
-    case TSettingKind::Colour: {
-        int32_t colour = 0;
-        for (const TSettingRow& row : FireSettingRows) {
-            if (&row == &Row) {
-                break;
-            }
-            colour += row.Kind == TSettingKind::Colour ? 1 : 0;
-        }
-        return Settings.Color == colour ? 1 : 0;
-    }
-    case TSettingKind::Check:
-        return Settings.*Row.Flag ? 1 : 0;
-    case TSettingKind::Slider:
-        return Settings.*Row.Value;
-    }
-    return 0;
-}
-
+int32_t SettingValue(const TSettingRow& Row, const TFireSettings& Settings);
 // The settings of a first run.
-constexpr TFireSettings FirstRunFireSettings() {
-    TFireSettings result;
-    int32_t colour = 0;
-    for (const TSettingRow& row : FireSettingRows) {
-        if (row.Kind == TSettingKind::Colour) {
-            if (row.Default != 0) {
-                result.Color = colour;
-            }
-            ++colour;
-        } else if (row.Value != nullptr) {
-            result.*row.Value = row.Default;
-        } else {
-            result.*row.Flag = row.Default != 0;
-        }
-    }
-    return result;
-}
-
-// The table holds together: each control's name is its row's alone, each place in the file is
-// taken once, a default lies in its range, each row has an effect, and one colour at most is
-// chosen at first run.
-constexpr bool FireSettingRowsHoldTogether() {
-    int32_t chosen = 0;
-    for (size_t i = 0; i < FireSettingCount; ++i) {
-        const TSettingRow& row = FireSettingRows[i];
-        if (row.Stored < 0 || row.Stored >= static_cast<int32_t>(FireSettingCount) ||
-            row.Default < row.Min || row.Default > row.Max ||
-            (row.Kind == TSettingKind::Colour) != (row.Scheme >= 0) ||
-            (row.Kind == TSettingKind::Slider) != (row.Value != nullptr) ||
-            (row.Kind == TSettingKind::Check) != (row.Flag != nullptr) ||
-            row.Effect.Apply == nullptr) {
-            return false;
-        }
-        for (size_t j = 0; j < i; ++j) {
-            if (FireSettingRows[j].Stored == row.Stored ||
-                FireSettingRows[j].Control == row.Control) {
-                return false;
-            }
-        }
-        chosen += row.Kind == TSettingKind::Colour && row.Default != 0 ? 1 : 0;
-    }
-    return chosen <= 1;
-}
-static_assert(FireSettingRowsHoldTogether());
+TFireSettings FirstRunFireSettings();
 
 // A slider's new value as its control takes it: clamped to the row's range. True when the value
 // really changed, which is when the slider's change handler runs.

@@ -4,7 +4,7 @@
 
 #include "FireSettings.h"
 
-#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,13 +20,7 @@ struct TSessionProperty {
 
 // The main window's stored settings, in the order they are restored and saved: the fire's
 // settings in the places their rows give.
-inline constexpr std::array<TSessionProperty, FireSettingCount> FormSettingsSessionProperties = [] {
-    std::array<TSessionProperty, FireSettingCount> result{};
-    for (const TSettingRow& row : FireSettingRows) {
-        result[static_cast<size_t>(row.Stored)] = {row.Control, row.Property};
-    }
-    return result;
-}();
+extern const std::span<const TSessionProperty> FormSettingsSessionProperties;
 
 // The settings file's section for the main window: the names of its owners, outermost first,
 // the application object (which has no name) given by its class name.

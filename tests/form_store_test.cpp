@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace {
 
@@ -215,6 +216,69 @@ private slots:
         }
         if (stored.isNull()) {
             QCOMPARE(readFile(), firstRun());
+        }
+    }
+
+    // The command line's settings go over the file's, on the window's controls as on the fire in
+    // another program's window, and the window's close keeps them.
+    void commandLineGoesOverTheFile_data() {
+        QTest::addColumn<QString>("stored"); // a null string: no file
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<TFireSettings>("settings");
+        const QString head = QStringLiteral("[TApplication.FormSettings]\n");
+        const TFireSettings design = FirstRunFireSettings();
+        QTest::newRow("width over the file's")
+            << head + "TrackBarFlameWidth_Position=75\n"
+            << QStringList{"--width", "60"} << with(design, [](TFireSettings& s) { s.Width = 60; });
+        QTest::newRow("a colour over the file's other one")
+            << head + "MenuYellow_Checked=1\n"
+            << QStringList{"--color", "orange"}
+            << with(design, [](TFireSettings& s) { s.Color = colourOf("MenuOrange"); });
+        QTest::newRow("a colour where the file has none")
+            << head + "MenuOrange_Checked=0\nMenuRed_Checked=0\nMenuYellow_Checked=0\n"
+            << QStringList{"--color", "yellow"}
+            << with(design, [](TFireSettings& s) { s.Color = colourOf("MenuYellow"); });
+        QTest::newRow("rate and decay on a first run")
+            << QString() << QStringList{"--rate", "9", "--decay", "1"}
+            << with(design, [](TFireSettings& s) {
+                   s.Rate = 9;
+                   s.Decay = 1;
+               });
+        QTest::newRow("what the command line leaves stays the file's")
+            << head + "MenuMute_Checked=1\nTrackBarFlameDecay_Position=4\n"
+            << QStringList{"--decay", "3"} << with(design, [](TFireSettings& s) {
+                   s.Mute = true;
+                   s.Decay = 3;
+               });
+    }
+
+    void commandLineGoesOverTheFile() {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, arguments);
+        QFETCH(TFireSettings, settings);
+        if (!stored.isNull()) {
+            writeFile(stored.toUtf8());
+        }
+        const auto parsed =
+            ParseCommandLine(QStringList{QStringLiteral("cindrova")} + arguments, QString());
+        QVERIFY(std::holds_alternative<TCommandLine>(parsed));
+        const TCommandLine& options = std::get<TCommandLine>(parsed);
+        m_form = std::make_unique<TFormSettings>(nullptr, options);
+        compareControls(settings);
+        QVERIFY(FormSettingsProbe::fire(*m_form) == settings);
+
+        TCommandLine hackOptions = options;
+        hackOptions.WindowId = 1;
+        THack hack(hackOptions);
+        QVERIFY(FormSettingsProbe::fire(hack) == settings);
+
+        m_form->close();
+        const IniDocument saved = IniDocument::parse(readFile().toStdString());
+        for (const TSettingRow& row : FireSettingRows) {
+            const std::string key = std::string(row.Control) + "_" + std::string(row.Property);
+            const auto value = saved.value(FormSettingsSection, key);
+            QVERIFY2(value.has_value(), key.c_str());
+            QCOMPARE(QString::fromStdString(*value), QString::number(SettingValue(row, settings)));
         }
     }
 

@@ -3,6 +3,11 @@
 // strength as the burn-out timer lowers it. The rows' effects themselves are in Fire.h.
 #include "Fire.h"
 
+#include <FireSettingTable.h>
+#include <FlameSchemes.h>
+
+#include <iterator>
+
 TFire::TFire(bool SoundWanted) : m_soundWanted(SoundWanted) {
     m_flame.SetTransparent(true);
     m_silenceTimer.setSingleShot(true);
@@ -25,8 +30,9 @@ void TFire::Apply(const TFireSettings& Settings) {
 // Every colour is one of the flame's own schemes, none its fallback.
 static_assert(
     [] {
-        for (int32_t i = 0; i < ColourCount(); ++i) {
-            if (ColourRow(i).Scheme < 0 || ColourRow(i).Scheme >= TFlame2D::SchemeCount) {
+        for (const TSettingRow& row : FireSettingTable) {
+            if (row.Kind == TSettingKind::Colour &&
+                (row.Scheme < 0 || row.Scheme >= static_cast<int32_t>(std::size(FlameSchemes)))) {
                 return false;
             }
         }

@@ -37,7 +37,6 @@ public:
     const TFireSettings& Settings() const { return m_settings; }
 
     TFlame2D& Flame() { return m_flame; }
-    const TFlame2D& Flame() const { return m_flame; }
 
     // The fire as it is shown: the chosen colour (none leaves the flame's own) and the volume.
     void Show();

@@ -10,7 +10,6 @@
 #include "FireSurface.h"
 #include "FullScreen.h"
 #include "KeepAwake.h"
-#include "Log.h"
 #include "OnScreenDisplay.h"
 #include "OpenGLControl.h"
 #include "Version.h"

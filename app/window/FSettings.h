@@ -131,9 +131,8 @@ private:
     QAction* MenuItem2 = nullptr;
     QAction* MenuAbout = nullptr;
 
-    // One per slider row, in table order: its panel, and the menu item that opens it.
+    // One per slider row, in table order.
     std::vector<QGroupBox*> FTrackBarPanels;
-    std::vector<QAction*> FTrackBarItems;
     // The controls of the fire's settings, by their rows.
     TSettingControls FControls;
 

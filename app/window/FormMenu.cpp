@@ -93,11 +93,8 @@ void TFormSettings::BuildMainMenu() {
                 const bool slider = row.Kind == TSettingKind::Slider;
                 QAction* action =
                     item(Menu, slider ? row.Item : row.Control, SettingText(row.Caption));
-                // A slider's item opens its panel; the slider itself is its control.
-                if (slider) {
-                    FTrackBarItems.push_back(action);
-                } else {
-                    FControls.Add(row, action);
+                FControls.Add(row, action);
+                if (!slider) {
                     action->setCheckable(true);
                     connect(action, &QAction::toggled, this, [this, &row](bool Checked) {
                         ApplySetting([&row, Checked](TFireSettings& Settings) {

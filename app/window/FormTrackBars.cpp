@@ -49,11 +49,11 @@ void TFormSettings::BuildTrackBars() {
     }
 }
 
-// The menu's slider items and the panels are both in the order of their rows.
+// A slider's panel is the box that holds it.
 QGroupBox* TFormSettings::TrackBarPanel(QObject* Sender) {
-    for (size_t i = 0; i < FTrackBarItems.size(); ++i) {
-        if (FTrackBarItems[i] == Sender) {
-            return FTrackBarPanels[i];
+    for (const TSettingRow& row : FireSettingRows) {
+        if (row.Kind == TSettingKind::Slider && FControls.Item(row) == Sender) {
+            return qobject_cast<QGroupBox*>(FControls.Slider(row)->parentWidget());
         }
     }
     return nullptr;

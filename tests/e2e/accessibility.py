@@ -1,11 +1,12 @@
 # SPDX-License-Identifier: MIT
-"""End-to-end: the program as a screen reader reads it over a real AT-SPI bus, in German, French
-and Spanish, and in English where the locale asks for a language the program does not speak: the frame, the menu bar's translated menus with every item named, the fire named and
+"""End-to-end: the program as a screen reader reads it over a real AT-SPI bus, in each language
+it has a translation for, and in English where the locale asks for a language the program does
+not speak: the frame, the menu bar's translated menus with every item named, the fire named and
 described, and a slider panel opened from the menu by the item's own action, named as its slider
 is, without the caption's padding, the slider telling its value.
 Run it under tools/with-display.sh: the accessibility bus's launcher takes its name on the session
 bus that gives.
-Usage: accessibility.py CINDROVA"""
+Usage: accessibility.py CINDROVA TS-FILE[|TS-FILE...]"""
 
 import importlib.util
 import os
@@ -14,6 +15,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 # pyatspi comes as a Debian package (python3-pyatspi): the system's Python has it, a Python of
 # one's own (pyenv, a virtual environment) does not.
@@ -41,24 +43,39 @@ RATE = 7
 DBUS = "org.freedesktop.DBus"
 MENU_ROLES = (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU)
 
-# What each language's user hears, from app/i18n/cindrova_*.ts: the menus in menu-bar order, the
-# fire's name and the opening of its description, and the Flame menu's third item ("Rate...")
-# with the name of the panel it opens.
-LANGUAGES = {
-    "de_DE.UTF-8": {"menus": ["Datei", "Ansicht", "Flamme", "Ton", "Hilfe"],
-                    "fire": "Feuer", "described": "Ein brennendes Feuer. ",
-                    "rate item": "Tempo...", "rate panel": "Brenntempo"},
-    "fr_FR.UTF-8": {"menus": ["Fichier", "Affichage", "Flamme", "Son", "Aide"],
-                    "fire": "Feu", "described": "Un feu qui brûle. ",
-                    "rate item": "Vitesse...", "rate panel": "Vitesse de combustion"},
-    "es_ES.UTF-8": {"menus": ["Archivo", "Ver", "Llama", "Sonido", "Ayuda"],
-                    "fire": "Fuego", "described": "Un fuego ardiendo. ",
-                    "rate item": "Ritmo...", "rate panel": "Ritmo de combustión"},
-}
+# What each language's user hears, read from its app/i18n/cindrova_<language>.ts: the menus in
+# menu-bar order, the fire's name and the opening of its description, and the Flame menu's third
+# item ("Rate...") with the name of the panel it opens. The user's locale is LANG=<language>_<REGION>.
+MENUS = ["Files", "View", "Flame", "Sound", "Help"]
+FIRE, DESCRIPTION = "Fire", "A burning fire. "
+RATE_ITEM_TEXT, RATE_PANEL_TEXT = "Rate...", "Burning Rate"
+
+
+def heard(ts_file):
+    root = ET.parse(ts_file).getroot()
+    translated = {}
+    for context in root.iter("context"):
+        for message in context.iter("message"):
+            source = message.findtext("source")
+            translated.setdefault((context.findtext("name"), source),
+                                  message.findtext("translation") or "")
+    form = lambda text: translated.get(("TFormSettings", text), "")
+    table = lambda text: translated.get(("FireSettings", text), "")
+    described = next((t for (c, src), t in translated.items()
+                      if src.startswith(DESCRIPTION)), "")
+    language = root.get("language")
+    locale = language if "_" in language else f"{language}_{language.upper()}"
+    return f"{locale}.UTF-8", {
+        "menus": [form(m) for m in MENUS], "fire": form(FIRE),
+        "described": described[:described.find(". ") + 2],
+        "rate item": table(RATE_ITEM_TEXT), "rate panel": table(RATE_PANEL_TEXT)}
+
+
+LANGUAGES = dict(heard(ts) for ts in sys.argv[2].split("|"))
 # Languages Qt speaks and the program does not, two of them written right to left: all English,
 # and laid out left to right as the English is.
-ENGLISH = {"menus": ["Files", "View", "Flame", "Sound", "Help"], "fire": "Fire",
-           "described": "A burning fire. ", "rate item": "Rate...", "rate panel": "Burning Rate"}
+ENGLISH = {"menus": MENUS, "fire": FIRE, "described": DESCRIPTION, "rate item": RATE_ITEM_TEXT,
+           "rate panel": RATE_PANEL_TEXT}
 LANGUAGES.update({lang: ENGLISH for lang in ("pt_BR.UTF-8", "ar_EG.UTF-8", "he_IL.UTF-8")})
 FLAME_MENU, RATE_ITEM = 2, 2
 

@@ -43,8 +43,6 @@ public:
     void FrameShown(TTime Start, TTime Finished, TTime Swapped, TTime Shown);
     // Whether the swap is found to wait for the display, which then sets the pace.
     bool SwapPaces() const { return m_swapPaces; }
-    // The shortest time between two frames; zero when unpaced.
-    TTime Interval() const { return m_interval; }
 
 private:
     // The first frames create the texture and are slow: the first probe comes after them.

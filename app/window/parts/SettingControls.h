@@ -11,8 +11,8 @@ class QAction;
 class QSlider;
 
 // One control per row of the settings table, as the window builds them: a slider for a slider
-// row, a menu item for a colour or a check mark. The window reaches them by row, never by name,
-// and copies the fire's settings onto them.
+// row (and the menu item that opens its panel), a menu item for a colour or a check mark. The
+// window reaches them by row, never by name, and copies the fire's settings onto them.
 class TSettingControls final {
 public:
     TSettingControls();
@@ -20,7 +20,7 @@ public:
     void Add(const TSettingRow& Row, QSlider* Slider);
     void Add(const TSettingRow& Row, QAction* Item);
 
-    // The control built for the row.
+    // The control built for the row; a slider row's item is the one that opens its panel.
     QSlider* Slider(const TSettingRow& Row) const { return m_sliders[Index(Row)]; }
     QAction* Item(const TSettingRow& Row) const { return m_items[Index(Row)]; }
 
