@@ -36,14 +36,29 @@ static_assert(
         return chosen <= 1;
     }(),
     "the settings table does not hold together");
-static_assert(FireSettingTable[FlameWidthRow].Control == "TrackBarFlameWidth" &&
-                  FireSettingTable[BurningRateRow].Control == "TrackBarBurningRate" &&
-                  FireSettingTable[MuteRow].Control == "MenuMute" &&
-                  FireSettingTable[SoundVolumeRow].Control == "TrackBarSoundVolume",
-              "a row the code names is no longer where its constant says");
+
+namespace {
+
+// The place of the row of the control named Control; no row of that name is no constant, and the
+// build stops.
+consteval size_t RowOf(std::string_view Control) {
+    for (size_t i = 0; i < std::size(FireSettingTable); ++i) {
+        if (FireSettingTable[i].Control == Control) {
+            return i;
+        }
+    }
+    throw "the settings table has no row of this control";
+}
+
+} // namespace
 
 constinit const std::span<const TSettingRow> FireSettingRows = FireSettingTable;
 constinit const size_t FireSettingCount = std::size(FireSettingTable);
+
+constinit const size_t FlameWidthRow = RowOf("TrackBarFlameWidth");
+constinit const size_t BurningRateRow = RowOf("TrackBarBurningRate");
+constinit const size_t MuteRow = RowOf("MenuMute");
+constinit const size_t SoundVolumeRow = RowOf("TrackBarSoundVolume");
 
 int32_t ColourCount() {
     int32_t count = 0;

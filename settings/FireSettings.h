@@ -114,12 +114,13 @@ inline constexpr std::string_view FireSettingTextContext = "FireSettings";
 int32_t ColourCount();
 // The colour row number Index; Index is 0 .. ColourCount() - 1.
 const TSettingRow& ColourRow(int32_t Index);
-// The rows the code reaches by name, by their places in the table; FireSettings.cpp checks each
-// against its control's name, so a row moved or renamed stops the build.
-inline constexpr size_t FlameWidthRow = 0;
-inline constexpr size_t BurningRateRow = 2;
-inline constexpr size_t MuteRow = 6;
-inline constexpr size_t SoundVolumeRow = 7;
+// The rows the code reaches by name, by their places in the table. Each is found by its control's
+// name when FireSettings.cpp compiles, so a row renamed or gone stops the build, and a row moved
+// rebuilds that file alone.
+extern const size_t FlameWidthRow;
+extern const size_t BurningRateRow;
+extern const size_t MuteRow;
+extern const size_t SoundVolumeRow;
 // The row's value in Settings as its control shows it (a colour row 1 when it is the one chosen).
 int32_t SettingValue(const TSettingRow& Row, const TFireSettings& Settings);
 // The settings of a first run.

@@ -5,7 +5,7 @@
 #include <CrackleFiles.h>
 
 static_assert(CrackleFileBytes == WavDataSize,
-              "tools/cracklegen no longer writes a file of the size the program embeds");
+              "generators/cracklegen no longer writes a file of the size the program embeds");
 
 // The file is pulled into read-only data by the assembler, which is far quicker to build than
 // a generated array of 881640 initialisers. CINDROVA_CRACKLE_WAV is its path in the build tree.

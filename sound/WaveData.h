@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // The bed of the fire's sound that the program loops: a complete canonical WAVE file (PCM,
-// 16-bit stereo, 22050 frames per second) made by tools/cracklegen at build time. WaveData.cpp
+// 16-bit stereo, 22050 frames per second) made by generators/cracklegen at build time. WaveData.cpp
 // checks these sizes against what the generator wrote.
 inline constexpr int32_t WavDataSize = 881640;
 inline constexpr int32_t WavHeaderSize = 44;

@@ -7,6 +7,7 @@
 #include "WindowWait.h"
 #include "Xdotool.h"
 
+#include <BurnOutChoices.h>
 #include <FAbout.h>
 #include <WebAddresses.h>
 
@@ -142,15 +143,15 @@ private slots:
         QVERIFY(keepAwake->isCheckable());
         QVERIFY(keepAwake->isChecked());
 
-        // The timers, one checked at a time, Off at first.
+        // The timers, one checked at a time, Off at first, each choice an item in its order.
         const QList<QAction*> burnOut =
             FormSettingsProbe::control<QMenu>(*m_form, "MenuBurnOut")->actions();
-        const std::vector<std::pair<const char*, int>> timers = {
-            {"Off", 0}, {"15 min", 15}, {"30 min", 30}, {"1 hour", 60}, {"2 hours", 120}};
-        QCOMPARE(burnOut.size(), qsizetype(timers.size()));
+        QCOMPARE(burnOut.size(), qsizetype(std::size(BurnOutChoices)));
         for (qsizetype i = 0; i < burnOut.size(); ++i) {
-            QCOMPARE(burnOut[i]->text(), QLatin1String(timers[static_cast<size_t>(i)].first));
-            QCOMPARE(burnOut[i]->data().toInt(), timers[static_cast<size_t>(i)].second);
+            const TBurnOutChoice& choice = BurnOutChoices[i];
+            QCOMPARE(burnOut[i]->text(),
+                     QLatin1String(choice.Caption.data(), qsizetype(choice.Caption.size())));
+            QCOMPARE(burnOut[i]->data().toInt(), choice.Minutes);
             QVERIFY(burnOut[i]->isCheckable());
             QCOMPARE(burnOut[i]->isChecked(), i == 0);
             QVERIFY(burnOut[i]->actionGroup() != nullptr);

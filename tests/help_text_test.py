@@ -3,11 +3,14 @@
 """The command line's texts (--help, and the message for an unknown option) in the language the
 locale asks for: the first of the user's languages that the program speaks, English where English
 comes first or none fits, and then Qt's own texts English too; and every line of them at most 80
-columns wide, in every language shipped. No display: the texts are said before the program opens
-one.
-Usage: help_text_test.py CINDROVA"""
+columns wide, in every language shipped: each app/i18n/cindrova_<language>.ts found when the test
+runs, so that a .ts file the build leaves out is named. No display: the texts are said before the
+program opens one.
+Usage: help_text_test.py CINDROVA I18N-FOLDER"""
 
+import glob
 import os
+import re
 import subprocess
 import sys
 import unicodedata
@@ -15,7 +18,8 @@ import unicodedata
 exe = sys.argv[1]
 WIDTH = 80
 # The languages shipped, each asked for alone, and English (the source text).
-SHIPPED = ("de", "es", "fr")
+SHIPPED = sorted(re.fullmatch(r"cindrova_(.+)\.ts", os.path.basename(ts)).group(1)
+                 for ts in glob.glob(os.path.join(sys.argv[2], "cindrova_*.ts")))
 ENGLISH = {"LANG": "C"}
 
 # The locale a user has, and the language whose texts it must give (None: English).
@@ -60,7 +64,8 @@ def main():
     own = {lang: texts({"LANGUAGE": lang, "LANG": "C.UTF-8"}) for lang in SHIPPED}
     english = texts(ENGLISH)
     for lang, text in own.items():
-        check(f"{lang}: --help is translated", text[0] != english[0], text[0])
+        check(f"{lang}: --help is translated (cindrova_{lang}.ts built into the program)",
+              text[0] != english[0], text[0])
     for lang, text in [("en", english), *own.items()]:
         wide = [f"{columns(line)}: {line}" for part in text for line in part.splitlines()
                 if columns(line) > WIDTH]

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Every row of the settings table reaches each place that names the settings: the README's
 // controls and options, the software-centre listing, the screen saver's description, the manual
-// page, the settings fuzzer's dictionary and the end-to-end tests' settings file. A row a place
-// forgets fails here, the place named.
+// page, the settings fuzzer's dictionary and the end-to-end tests' settings file; and so does
+// every burn-out choice. A row or a choice a place forgets fails here, the place named.
 #include "SettingRows.h"
+
+#include <BurnOutChoices.h>
 
 #include <gtest/gtest.h>
 
@@ -11,9 +13,15 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+inline void PrintTo(const TBurnOutChoice& choice, std::ostream* out) {
+    *out << choice.Caption;
+}
 
 namespace {
 
@@ -35,6 +43,19 @@ bool hasWord(const std::string& text, const std::string& word) {
         const size_t end = at + word.size();
         if ((at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1]))) &&
             (end == text.size() || !std::isalpha(static_cast<unsigned char>(text[end])))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Text holds the number with no digit on either side.
+bool hasNumber(const std::string& text, int number) {
+    const std::string digits = std::to_string(number);
+    for (size_t at = text.find(digits); at != std::string::npos; at = text.find(digits, at + 1)) {
+        const size_t end = at + digits.size();
+        if ((at == 0 || !std::isdigit(static_cast<unsigned char>(text[at - 1]))) &&
+            (end == text.size() || !std::isdigit(static_cast<unsigned char>(text[end])))) {
             return true;
         }
     }
@@ -138,7 +159,8 @@ TEST_P(OptionPlaces, ManualPage) {
 
 TEST_P(SettingPlaces, FuzzDictionary) {
     const std::string text = readText(CINDROVA_FUZZ_DICT);
-    EXPECT_NE(text.find("\"" + key(GetParam()) + "\"\n"), std::string::npos)
+    const std::string line = std::string("\"").append(key(GetParam())).append("\"\n");
+    EXPECT_NE(text.find(line), std::string::npos)
         << CINDROVA_FUZZ_DICT << " has no " << key(GetParam());
 }
 
@@ -151,6 +173,61 @@ TEST_P(SettingPlaces, EndToEndSettings) {
     EXPECT_NE(text.find("\"key\": \"" + key(row) + "\""), std::string::npos)
         << CINDROVA_SETTINGS_JSON << " has no key " << key(row);
 }
+
+class BurnOutPlaces : public testing::TestWithParam<TBurnOutChoice> {};
+
+// The choices listed after "Burn Out: " in README's "| Flame |" line, up to the column's end.
+std::vector<std::string> readmeBurnOutChoices() {
+    const std::string_view title = "Burn Out: ";
+    for (const std::string& line : linesOf(readText(CINDROVA_README))) {
+        const size_t at = line.find(title);
+        if (line.rfind("| Flame |", 0) != 0 || at == std::string::npos) {
+            continue;
+        }
+        std::string_view list(line);
+        list.remove_prefix(at + title.size());
+        list = list.substr(0, list.find(" |"));
+        std::vector<std::string> result;
+        for (size_t comma = list.find(", "); comma != std::string_view::npos;
+             comma = list.find(", ")) {
+            result.emplace_back(list.substr(0, comma));
+            list.remove_prefix(comma + 2);
+        }
+        result.emplace_back(list);
+        return result;
+    }
+    return {};
+}
+
+TEST_P(BurnOutPlaces, ReadmeControls) {
+    const std::vector<std::string> listed = readmeBurnOutChoices();
+    const std::string caption(GetParam().Caption);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), caption), listed.end())
+        << "README.md's controls table has no \"" << caption
+        << "\" in its line \"| Flame | ... Burn Out: ... |\"";
+}
+
+TEST_P(BurnOutPlaces, ManualPage) {
+    const std::string caption(GetParam().Caption);
+    EXPECT_NE(readText(CINDROVA_MAN_PAGE).find(caption), std::string::npos)
+        << CINDROVA_MAN_PAGE << " does not name the burn-out choice \"" << caption << "\"";
+}
+
+TEST_P(BurnOutPlaces, EndToEndSettings) {
+    const std::string text = readText(CINDROVA_SETTINGS_JSON);
+    const size_t list = text.find("\"burn_out_minutes\": [");
+    ASSERT_NE(list, std::string::npos) << CINDROVA_SETTINGS_JSON << " has no burn_out_minutes";
+    const std::string minutes = text.substr(list, text.find(']', list) - list);
+    EXPECT_TRUE(hasNumber(minutes, GetParam().Minutes))
+        << CINDROVA_SETTINGS_JSON << "'s burn_out_minutes lack " << GetParam().Minutes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, BurnOutPlaces, testing::ValuesIn(BurnOutChoices),
+                         [](const testing::TestParamInfo<TBurnOutChoice>& info) {
+                             std::string name(info.param.Caption);
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingPlaces,
                          testing::ValuesIn(settingRows({TSettingKind::Colour, TSettingKind::Check,

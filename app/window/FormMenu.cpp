@@ -9,6 +9,7 @@
 #include "Translations.h"
 #include "Version.h"
 
+#include <BurnOutChoices.h>
 #include <FAbout.h>
 #include <WebAddresses.h>
 
@@ -22,6 +23,8 @@
 #include <QPixmap>
 #include <QShowEvent>
 #include <QUrl>
+
+#include <string>
 
 namespace {
 
@@ -127,22 +130,18 @@ void TFormSettings::BuildMainMenu() {
     MenuBurnOut->setObjectName(QLatin1String("MenuBurnOut"));
     MenuFlame->addMenu(MenuBurnOut)->setObjectName(QLatin1String("MenuBurnOut"));
     MenuBurnOutTimes = new QActionGroup(this);
-    // An item's data is its timer's length in minutes, 0 for none.
-    const struct {
-        std::string_view Name;
-        const char* Caption;
-        int32_t Minutes;
-    } burnOuts[] = {{"MenuBurnOutOff", QT_TR_NOOP("Off"), 0},
-                    {"MenuBurnOut15", QT_TR_NOOP("15 min"), 15},
-                    {"MenuBurnOut30", QT_TR_NOOP("30 min"), 30},
-                    {"MenuBurnOut60", QT_TR_NOOP("1 hour"), 60},
-                    {"MenuBurnOut120", QT_TR_NOOP("2 hours"), 120}};
-    for (const auto& burnOut : burnOuts) {
-        QAction* action = item(MenuBurnOut, burnOut.Name, tr(burnOut.Caption));
+    // An item's data is its timer's length in minutes, 0 for none; its object name
+    // "MenuBurnOutOff" or "MenuBurnOut<minutes>".
+    for (const TBurnOutChoice& choice : BurnOutChoices) {
+        const std::string name = choice.Minutes == 0
+                                     ? std::string("MenuBurnOutOff")
+                                     : "MenuBurnOut" + std::to_string(choice.Minutes);
+        // The caption is a literal, so its view ends in the null tr() needs.
+        QAction* action = item(MenuBurnOut, name, tr(choice.Caption.data()));
         action->setCheckable(true);
-        action->setData(burnOut.Minutes);
+        action->setData(choice.Minutes);
         MenuBurnOutTimes->addAction(action);
-        action->setChecked(burnOut.Minutes == 0);
+        action->setChecked(choice.Minutes == 0);
     }
     MenuSound = menu("MenuSound", tr("Sound"));
     settings(MenuSound);

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """The fire's settings as the program's table gives them, read from the JSON file the build writes
 from it (CTest names it in CINDROVA_SETTINGS_JSON): where each setting's menu item is, as the
-keyboard walks its menu, and its key and range in the settings file."""
+keyboard walks its menu, and its key and range in the settings file; and the burn-out timer's
+choices."""
 
 import json
 import os
@@ -12,7 +13,7 @@ def _load():
     path = os.environ.get("CINDROVA_SETTINGS_JSON")
     if not path:
         sys.exit("CINDROVA_SETTINGS_JSON names no file: run the test through CTest, or set it to "
-                 "the build's tools/settingsgen/fire_settings.json")
+                 "the build's generators/settingsgen/fire_settings.json")
     with open(path) as f:
         return json.load(f)
 
@@ -31,3 +32,8 @@ def item_position(menu, item):
 def settings_items(menu):
     """How many items of the menu come from the table; what the window adds follows them."""
     return _table["menus"][menu]["count"]
+
+
+def burn_out_minutes():
+    """The Burn Out submenu's choices in menu order, in minutes: Off (0) first, then the timers."""
+    return _table["burn_out_minutes"]

@@ -9,7 +9,7 @@ import sys
 import time
 
 from desktop import Checks, Program, run, wait_for, xdotool
-from fire_settings import settings_items
+from fire_settings import burn_out_minutes, settings_items
 
 exe, seconds = sys.argv[1], float(sys.argv[2])
 sanitized = "--sanitized" in sys.argv[3:]
@@ -20,10 +20,9 @@ checks = Checks()
 # never entered. Each route ends with Return on an item, or Escape to back out.
 menus = {"View": 1, "Flame": 2, "Sound": 3, "Help": 4}
 # The Flame menu's last item, after the settings table's, opens the Burn Out submenu: Off, then
-# timers of these many minutes.
+# the timers of burn_out_minutes().
 BURN_OUT_ITEM = settings_items("MenuFlame")
 items = {"View": 2, "Flame": BURN_OUT_ITEM + 1, "Sound": settings_items("MenuSound"), "Help": 3}
-burn_out_minutes = [0, 15, 30, 60, 120]
 # The pauses between events are the stream's own pace, as a quick user's: they wait for nothing.
 
 
@@ -38,7 +37,7 @@ def menu_walk(program):
     elif name == "Flame" and steps == BURN_OUT_ITEM:
         # Into the submenu, and a choice in it: Off or a timer that outlasts the soak, so that
         # the program is still burning when the soak asks it to quit.
-        choices = [i for i, m in enumerate(burn_out_minutes) if m == 0 or m * 60 > seconds + 60]
+        choices = [i for i, m in enumerate(burn_out_minutes()) if m == 0 or m * 60 > seconds + 60]
         keys += ["Return"] + ["Down"] * rng.choice(choices) + ["Return"]
     else:
         keys.append("Return")

@@ -16,9 +16,10 @@ using Lines = std::vector<std::string>;
 std::map<std::string, Lines> generatedBlocks(std::string_view kind);
 
 // The table's texts that a person reads (captions, panels' captions, options' help), marked for
-// lupdate in the translation context FireSettingTextContext.
+// lupdate in the translation context FireSettingTextContext, and the burn-out choices' captions in
+// BurnOutTextContext.
 std::string translationTexts();
 
-// The menus' items that come from the table, as the keyboard reaches them, and each setting's key
-// and range, as JSON.
+// The menus' items that come from the table, as the keyboard reaches them, the burn-out timer's
+// choices in minutes, and each setting's key and range, as JSON.
 std::string settingsJson();

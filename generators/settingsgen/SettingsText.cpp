@@ -2,6 +2,7 @@
 // The text that the fire's settings table writes into the files made from it.
 #include "SettingsText.h"
 
+#include <BurnOutChoices.h>
 #include <FireSettings.h>
 #include <SessionProperties.h>
 
@@ -200,9 +201,18 @@ std::map<std::string, Lines> manualBlocks() {
                           roffText(trimmed(row.PanelCaption)) + " slider).");
         overridden.push_back(option);
     }
+    // The burn-out timer's choices in its prose, joined to the words around them (\\c).
+    std::string choices;
+    for (size_t i = 0; i < std::size(BurnOutChoices); ++i) {
+        if (i > 0) {
+            choices += i + 1 < std::size(BurnOutChoices) ? ", " : " or ";
+        }
+        choices += roffText(BurnOutChoices[i].Caption);
+    }
     return {{"synopsis", synopsis},
             {"options", options},
-            {"overridden", {".BR " + roffList(overridden, "and")}}};
+            {"overridden", {".BR " + roffList(overridden, "and")}},
+            {"burn-out-choices", {choices + "\\c"}}};
 }
 
 std::string quoted(std::string_view text) {
@@ -278,7 +288,11 @@ std::string settingsJson() {
         }
         json += "}, \"count\": " + std::to_string(position) + "}";
     }
-    json += "\n  },\n  \"settings\": {";
+    json += "\n  },\n  \"burn_out_minutes\": [";
+    for (size_t i = 0; i < std::size(BurnOutChoices); ++i) {
+        json += (i > 0 ? ", " : "") + std::to_string(BurnOutChoices[i].Minutes);
+    }
+    json += "],\n  \"settings\": {";
     for (size_t i = 0; i < FireSettingCount; ++i) {
         const TSettingRow& row = FireSettingRows[i];
         json += (i > 0 ? ",\n    " : "\n    ") + quoted(row.Control) +
@@ -306,6 +320,11 @@ std::string translationTexts() {
     for (const std::string& text : texts) {
         result +=
             "QT_TRANSLATE_NOOP(" + quoted(FireSettingTextContext) + ", " + quoted(text) + ")\n";
+    }
+    result += "// The burn-out timer's choices, in the main window's menu.\n";
+    for (const TBurnOutChoice& choice : BurnOutChoices) {
+        result += "QT_TRANSLATE_NOOP(" + quoted(BurnOutTextContext) + ", " +
+                  quoted(choice.Caption) + ")\n";
     }
     return result;
 }

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         canonicalWave(2, CrackleSynth::kRate, CrackleSynth(20240917).render());
 
     std::ostringstream header;
-    header << "// Made by tools/cracklegen with crackle.wav beside it.\n"
+    header << "// Made by generators/cracklegen with crackle.wav beside it.\n"
            << "#pragma once\n\n#include <cstdint>\n\n"
            << "inline constexpr int32_t CrackleFileBytes = " << crackle.size() << ";\n";
 
