@@ -219,11 +219,12 @@ private slots:
     }
 
     // One released Esc or F11 switches once wherever the focus is; a key whose press closed a
-    // menu belongs to the menu and switches nothing.
+    // menu belongs to the menu and switches nothing, and so does the Esc that then leaves the
+    // menu bar.
     void oneSwitchPerKeyWhereverTheFocusIs_data() {
         QTest::addColumn<QString>("focus");
         QTest::newRow("slider inside its open panel") << "slider";
-        QTest::newRow("menu bar after a menu was closed with Esc") << "menu bar";
+        QTest::newRow("menu bar left with Esc after a menu was closed with Esc") << "menu bar";
         QTest::newRow("the fire, clicked") << "fire";
         QTest::newRow("no focused control") << "none";
     }
@@ -244,6 +245,11 @@ private slots:
             QTest::qWait(300);
             QCOMPARE(toggles.count, 0);
             QVERIFY(menuBar()->hasFocus());
+            QVERIFY(menuBar()->activeAction() != nullptr);
+            QVERIFY(xdotool({"key", "Escape"}));
+            QTRY_VERIFY_WITH_TIMEOUT(menuBar()->activeAction() == nullptr, kWait);
+            QTest::qWait(300);
+            QCOMPARE(toggles.count, 0);
         } else if (focus == "fire") {
             const QString surface = QString::number(FormSettingsProbe::surface(*m_form)->winId());
             QVERIFY(xdotool({"mousemove", "--window", surface, "60", "60"}));

@@ -25,6 +25,7 @@ class QMouseEvent;
 class TBurnOutDriver;
 class TFire;
 class TFireKeys;
+class TKeyPreview;
 class TFireSettingsFile;
 class TFireSurface;
 class TFullScreen;
@@ -77,6 +78,8 @@ private:
     // The keys that change the fire where it burns (volume, mute, burning rate, colour), given
     // only what the focused control leaves; true when the key was one of them.
     bool FormKeyDown(QObject* Sender, QKeyEvent* Event);
+    // Whether a menu is open or the menu bar has the keyboard: the keys are the menu's then.
+    bool MenuHasKeys() const;
     void FormMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y);
     void HideCursor(bool Tick, float Seconds);
 
@@ -149,6 +152,8 @@ private:
     // Full screen and the pointer hidden in it.
     std::unique_ptr<TFullScreen> FFullScreenMode;
     std::unique_ptr<TFireKeys> FKeys;
+    // The window's keys seen before its controls get them; owned by the window.
+    TKeyPreview* FKeyPreview = nullptr;
 
     // The widget that holds the surface's native window in the client area.
     QWidget* FOpenGLContainer = nullptr;

@@ -15,9 +15,12 @@
 void TFormSettings::BindFullScreenInput() {
     setMouseTracking(true);
     centralWidget()->setMouseTracking(true);
-    new TKeyPreview(this, [this](QObject* Sender, uint16_t& Key, Qt::KeyboardModifiers Shift) {
-        FormKeyUp(Sender, Key, Shift);
-    });
+    FKeyPreview = new TKeyPreview(
+        this,
+        [this](QObject* Sender, uint16_t& Key, Qt::KeyboardModifiers Shift) {
+            FormKeyUp(Sender, Key, Shift);
+        },
+        [this] { return MenuHasKeys(); });
 }
 
 // The state comes from this request or from the window manager's own; TFullScreen::Follow applies
@@ -48,12 +51,12 @@ void TFormSettings::changeEvent(QEvent* Event) {
 }
 
 void TFormSettings::OnFullScreenClick(QObject*) {
-    SetFullScreen(!FFullScreenMode->On());
+    FFullScreenMode->Toggle();
 }
 
 void TFormSettings::FormKeyUp(QObject*, uint16_t& Key, Qt::KeyboardModifiers) {
     if (Key == VK_ESCAPE || Key == VK_F11) {
-        SetFullScreen(!FFullScreenMode->On());
+        FFullScreenMode->Toggle();
     }
 }
 

@@ -2,13 +2,16 @@
 // The key preview's event filter and its translation of Qt keys to virtual key codes.
 #include "KeyPreview.h"
 
+#include "X11Keyboard.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 
-TKeyPreview::TKeyPreview(QWidget* Window, TKeyEvent OnKeyUp)
-    : QObject(Window), m_window(Window), m_onKeyUp(std::move(OnKeyUp)) {
+TKeyPreview::TKeyPreview(QWidget* Window, TKeyEvent OnKeyUp, std::function<bool()> OwnedElsewhere)
+    : QObject(Window), m_window(Window), m_onKeyUp(std::move(OnKeyUp)),
+      m_ownedElsewhere(std::move(OwnedElsewhere)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -62,25 +65,40 @@ bool TKeyPreview::InWindow(QObject* Watched) const {
     return window != nullptr && own != nullptr && (window == own || own->isAncestorOf(window));
 }
 
+void TKeyPreview::KeyUp(int Key, Qt::KeyboardModifiers Shift) {
+    if (m_pressedHere.erase(Key) > 0) {
+        uint16_t code = VirtualKeyCode(Key);
+        m_onKeyUp(m_window, code, Shift);
+    }
+}
+
 bool TKeyPreview::eventFilter(QObject* Watched, QEvent* Event) {
     const QEvent::Type type = Event->type();
+    if (type == QEvent::WindowDeactivate && Watched == m_window) {
+        m_hold.Forget();
+    }
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !Watched->isWindowType()) {
         return false;
     }
     const auto* key = static_cast<const QKeyEvent*>(Event);
-    if (key->isAutoRepeat()) {
-        return false;
-    }
-    const bool here = InWindow(Watched);
+    const int code = key->key();
     if (type == QEvent::KeyPress) {
-        if (here) {
-            m_pressedHere.insert(key->key());
-        } else {
-            m_pressedHere.erase(key->key());
+        const TKeyHold::TPress press = m_hold.Press(code, key->timestamp(), key->isAutoRepeat());
+        if (press.ReleasedBefore) {
+            KeyUp(code, key->modifiers());
         }
-    } else if (here && m_pressedHere.erase(key->key()) > 0) {
-        uint16_t code = VirtualKeyCode(key->key());
-        m_onKeyUp(m_window, code, key->modifiers());
+        m_repeat = press.Repeat;
+        if (!press.Repeat) {
+            if (InWindow(Watched) && !(m_ownedElsewhere && m_ownedElsewhere())) {
+                m_pressedHere.insert(code);
+            } else {
+                m_pressedHere.erase(code);
+            }
+        }
+    } else if (m_hold.Release(code, key->timestamp(), key->isAutoRepeat(),
+                              X11KeyDown(key->nativeScanCode())) &&
+               InWindow(Watched)) {
+        KeyUp(code, key->modifiers());
     }
     return false;
 }

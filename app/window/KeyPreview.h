@@ -2,6 +2,8 @@
 // TKeyPreview: a window's key releases, seen before its focused control gets them.
 #pragma once
 
+#include "KeyHold.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -19,8 +21,9 @@ constexpr uint16_t VK_F11 = VK_F1 + 10;
 // the focus is inside the window: a control that handles a key itself cannot keep it from the
 // window; the handler gets the window as the sender. The key goes on to the control unchanged.
 // Each release counts once, and only when the same key was pressed inside the window too: the
-// release of a key that closed a menu or a dialog belongs to them, not to the window. A held key's
-// auto-repeat releases are left out, so only letting go of the key counts.
+// release of a key that closed a menu or a dialog belongs to them, not to the window, and so does
+// a key pressed while OwnedElsewhere says another part has it (the menu bar's keyboard mode). A
+// held key's repeats are left out (TKeyHold), so only letting go of the key counts, once.
 class TKeyPreview final : public QObject {
     Q_OBJECT
 
@@ -29,19 +32,25 @@ public:
     using TKeyEvent =
         std::function<void(QObject* Sender, uint16_t& Key, Qt::KeyboardModifiers Shift)>;
 
-    TKeyPreview(QWidget* Window, TKeyEvent OnKeyUp);
+    TKeyPreview(QWidget* Window, TKeyEvent OnKeyUp, std::function<bool()> OwnedElsewhere = {});
     ~TKeyPreview() override;
 
     static uint16_t VirtualKeyCode(int Key);
+    // Whether the key press now being handled repeats a held key, whatever it says itself.
+    bool Repeat() const { return m_repeat; }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     bool InWindow(QObject* Watched) const;
+    void KeyUp(int Key, Qt::KeyboardModifiers Shift);
 
     QWidget* m_window;
     TKeyEvent m_onKeyUp;
+    std::function<bool()> m_ownedElsewhere;
+    TKeyHold m_hold;
+    bool m_repeat = false;
     // The keys held down whose press went to this window.
     std::set<int> m_pressedHere;
 };

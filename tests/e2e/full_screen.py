@@ -9,8 +9,8 @@ shown and the saver free outside, whichever side entered full screen. Leaving fu
 a maximized window to maximized, and a normal one to its place and size.
 
 With --no-window-manager (tools/with-display.sh with NO_WM=1, as a kiosk or a session of the
-program alone): --fullscreen covers the screen although nobody answers the request, Esc returns
-the window to its place and F11 covers the screen again.
+program alone): --fullscreen covers the screen although nobody answers the request, and Esc, F11
+and a double click switch between that and the window, however often, from either start.
 
 Usage: full_screen.py PROGRAM CURSOR_PROBE [--no-window-manager]"""
 
@@ -129,30 +129,45 @@ def managed(exe, probe, checks):
         program.close()
 
 
+# Without a window manager: how the program starts, then each step and whether the window must
+# cover the screen after it. The window itself knows its state; nobody else keeps it.
+UNMANAGED = [
+    (["--fullscreen"], [(None, True), ("Escape", False), ("F11", True), ("Escape", False)]),
+    ([], [(None, False), ("F11", True), ("Escape", False), ("F11", True), ("double click", False),
+          ("double click", True), ("F11", False)]),
+]
+
+
 def unmanaged(exe, checks):
     checks.check("no window manager runs",
                  "_NET_SUPPORTING_WM_CHECK" not in run("xprop", "-root", check=False))
-    program = Program(exe, sound=False, args=["--fullscreen"])
-    try:
-        program.wait_window()
-        screen = screen_geometry()
-        checks.check("--fullscreen covers the screen without a menu bar",
-                     wait_for(lambda: program.geometry() == screen
-                              and not menu_bar_shown(program), WAIT), state(program))
-        # Without a window manager the keyboard follows the pointer.
-        xdotool("mousemove", str(screen[2] // 2), str(screen[3] // 2))
-        program.key("Escape")
-        checks.check("Esc: a window of its own size with its menu bar",
-                     wait_for(lambda: program.geometry()[2] < screen[2]
-                              and menu_bar_shown(program), WAIT), state(program))
-        x, y, w, h = program.geometry()
-        xdotool("mousemove", str(x + w // 2), str(y + h // 2))
-        program.key("F11")
-        checks.check("F11: covers the screen again",
-                     wait_for(lambda: program.geometry() == screen
-                              and not menu_bar_shown(program), WAIT), state(program))
-    finally:
-        program.close()
+    screen = screen_geometry()
+    for args, steps in UNMANAGED:
+        program = Program(exe, sound=False, args=args)
+        try:
+            program.wait_window()
+            done = " ".join(args) or "a window"
+            for step, covers in steps:
+                # Without a window manager the keyboard follows the pointer.
+                x, y, w, h = program.geometry()
+                xdotool("mousemove", str(x + w // 2), str(y + h // 2))
+                if step == "double click":
+                    xdotool("click", "--repeat", "2", "1")
+                elif step:
+                    program.key(step)
+                done += f", {step}" if step else ""
+                if covers:
+                    ok = wait_for(lambda: program.geometry() == screen
+                                  and not menu_bar_shown(program), WAIT)
+                else:
+                    ok = wait_for(lambda: program.geometry()[2] < screen[2]
+                                  and menu_bar_shown(program), WAIT)
+                what = "covers the screen without a menu bar" if covers else \
+                    "a window of its own size with its menu bar"
+                if not checks.check(f"{done}: {what}", ok, state(program)):
+                    break
+        finally:
+            program.close()
 
 
 def main():

@@ -24,8 +24,8 @@ QString TFireKeys::MuteText(bool Muted) {
 // The volume and the burning rate go by their sliders' steps (a page of the volume, a step of the
 // rate) and repeat while the key is held; Mute and the colour change once per press. The keyboard's
 // own volume keys act whatever modifiers are held; the others only on their own.
-bool TFireKeys::KeyDown(QKeyEvent* Event) const {
-    const int key = Event->key();
+bool TFireKeys::KeyDown(QKeyEvent* Event, int Key, bool Repeat) const {
+    const int key = Key;
     const bool alone = (Event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool media =
         key == Qt::Key_VolumeUp || key == Qt::Key_VolumeDown || key == Qt::Key_VolumeMute;
@@ -63,13 +63,13 @@ bool TFireKeys::KeyDown(QKeyEvent* Event) const {
     }
     case Qt::Key_M:
     case Qt::Key_VolumeMute:
-        if (!Event->isAutoRepeat()) {
+        if (!Repeat) {
             mute->toggle();
             text = MuteText(mute->isChecked());
         }
         break;
     case Qt::Key_C:
-        if (!Event->isAutoRepeat()) {
+        if (!Repeat) {
             // The colour after the checked one, the first after the last or when none is checked.
             const QList<QAction*> colours = m_colours.actions();
             const qsizetype checked = colours.indexOf(m_colours.checkedAction());

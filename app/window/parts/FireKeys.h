@@ -18,8 +18,10 @@ public:
     TFireKeys(const TSettingControls& Controls, const QActionGroup& Colours,
               std::function<void(const QString&)> Say);
 
-    // The key given only what the focused control leaves; true when it was one of these.
-    bool KeyDown(QKeyEvent* Event) const;
+    // The key given only what the focused control leaves; true when it was one of these. Key is
+    // what the key means (a letter by its Latin meaning under another layout); Repeat whether it
+    // repeats a held key.
+    bool KeyDown(QKeyEvent* Event, int Key, bool Repeat) const;
 
     // What Mute says over the fire.
     static QString MuteText(bool Muted);

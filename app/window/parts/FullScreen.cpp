@@ -34,11 +34,33 @@ TFullScreen::TFullScreen(QMainWindow& Window) : m_window(Window) {}
 // Without a window manager nobody answers the request, so the window covers the screen and goes
 // back itself.
 void TFullScreen::Set(bool Value) {
-    const Qt::WindowStates state = m_window.windowState();
-    if (Value == state.testFlag(Qt::WindowFullScreen)) {
+    FSwitchesWaiting = 0;
+    Ask(Value);
+}
+
+// A window manager that never answers must not hold the switches back for good.
+void TFullScreen::Toggle() {
+    constexpr auto answerWithin = std::chrono::seconds(2);
+    if (FAsked && std::chrono::steady_clock::now() - *FAsked < answerWithin) {
+        ++FSwitchesWaiting;
         return;
     }
+    FSwitchesWaiting = 0;
+    Ask(!FFullScreen);
+}
+
+void TFullScreen::Ask(bool Value) {
+    const Qt::WindowStates state = m_window.windowState();
     const TX11WindowManager manager = X11WindowManager(m_window.winId());
+    // Without a window manager nobody keeps the window's state but the window: whether it covers
+    // the screen is read from it, as Qt's own state loses full screen to a geometry set.
+    const bool missing = manager == TX11WindowManager::Missing;
+    const bool now = missing ? m_window.geometry() == m_window.screen()->geometry()
+                             : state.testFlag(Qt::WindowFullScreen);
+    if (Value == now) {
+        return;
+    }
+    FAsked = std::chrono::steady_clock::now();
     if (manager == TX11WindowManager::Running && m_window.isVisible()) {
         // Qt would take maximized off and put it back on the way into full screen, and the window
         // would pass through those states; asked alone, full screen comes in one step, and the
@@ -52,13 +74,20 @@ void TFullScreen::Set(bool Value) {
     }
     if (Value) {
         FGeometryBeforeFullScreen = m_window.geometry();
+        if (missing) {
+            m_window.setGeometry(m_window.screen()->geometry());
+        }
         // Kept maximized underneath, the window is maximized again when it leaves full screen.
         m_window.setWindowState((state & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
     } else {
         m_window.setWindowState(FStateBeforeFullScreen);
+        if (missing) {
+            m_window.setGeometry(FGeometryBeforeFullScreen);
+        }
     }
-    if (manager == TX11WindowManager::Missing) {
-        m_window.setGeometry(Value ? m_window.screen()->geometry() : FGeometryBeforeFullScreen);
+    // A state Qt already had reported lost sends no change: the window follows what it did.
+    if (missing) {
+        Follow(state);
     }
 }
 
@@ -79,6 +108,15 @@ void TFullScreen::Follow(Qt::WindowStates OldState) {
         return;
     }
     FFullScreen = fullScreen;
+    FAsked.reset();
+    if (FSwitchesWaiting > 0) {
+        // Asked once this change has been taken in, outside the window's state change; on its
+        // way meanwhile, so a switch that comes first waits too.
+        --FSwitchesWaiting;
+        FAsked = std::chrono::steady_clock::now();
+        QMetaObject::invokeMethod(
+            &m_window, [this] { Ask(!FFullScreen); }, Qt::QueuedConnection);
+    }
     if (FFullScreen) {
         FStateBeforeFullScreen = OldState & Qt::WindowMaximized;
         if (OnChange) {

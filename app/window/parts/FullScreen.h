@@ -6,7 +6,9 @@
 #include <QRect>
 #include <Qt>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 class QMainWindow;
 
@@ -27,6 +29,9 @@ public:
     // Asks for full screen, or for the state the window had before it; Follow applies the state
     // once it comes.
     void Set(bool Value);
+    // Asks for the other state. While a change asked for is still on its way, the switch waits for
+    // it, so that each of quick presses counts.
+    void Toggle();
     // The window's state, changed by the program or by the window manager, applied to the window:
     // its edge and, through OnChange, the window's own parts (the menu bar, the panels).
     void Follow(Qt::WindowStates OldState);
@@ -43,6 +48,7 @@ private:
     friend class FormSettingsProbe;
 
     void PaintEdgeOnServer(bool Value);
+    void Ask(bool Value);
 
     QMainWindow& m_window;
     bool FFullScreen = false;
@@ -50,6 +56,10 @@ private:
     // window manager keeps it, the place and size.
     Qt::WindowStates FStateBeforeFullScreen = Qt::WindowNoState;
     QRect FGeometryBeforeFullScreen;
+    // When the change last asked for was asked, while it has not come; and the switches waiting
+    // for it.
+    std::optional<std::chrono::steady_clock::time_point> FAsked;
+    int FSwitchesWaiting = 0;
     // Seconds left until the pointer hides in full screen; 0 while no countdown runs.
     float FCursorCountdown = 0.0f;
 };
