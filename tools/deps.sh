@@ -25,13 +25,18 @@ build_pkgs=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libgl-dev libo
 # python3-pyatspi let e2e_accessibility read the window as a screen reader does. gnome-shell,
 # gnome-session-bin, gnome-settings-daemon (its screen-saver proxy), dconf-service and
 # dconf-gsettings-backend (the session's settings) and libglib2.0-bin (gsettings) bring up GNOME's
-# own sessions for e2e_gnome_wayland and e2e_gnome_x11 (tools/with-gnome.sh).
+# own sessions for e2e_gnome_wayland and e2e_gnome_x11 (tools/with-gnome.sh). kwin-wayland,
+# kwin-x11 and plasma-wayland-protocols (KWin's fake input, for tests/e2e/kwin_probe.cpp) run the
+# KDE lanes (tools/with-kwin.sh); xdg-desktop-portal with its KDE backend, powerdevil (KDE's power
+# manager, which the portal's Inhibit reaches) and qtwayland5 (both are Qt 5 programs, on KWin's
+# Wayland too) check the keep-awake through the portal.
 test_pkgs=(python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb
     xauth openbox xdotool x11-utils procps imagemagick sox libxfixes-dev desktop-file-utils
     appstream xscreensaver groff-base libxdamage-dev acl dpkg-dev lintian weston qt6-wayland
     suckless-tools x11-xserver-utils sway swayidle dbus-daemon dbus-x11 python3-dbus python3-gi
     clang-format-14 wmctrl at-spi2-core python3-pyatspi gnome-shell gnome-session-bin
-    gnome-settings-daemon dconf-service dconf-gsettings-backend libglib2.0-bin)
+    gnome-settings-daemon dconf-service dconf-gsettings-backend libglib2.0-bin kwin-wayland kwin-x11
+    plasma-wayland-protocols xdg-desktop-portal xdg-desktop-portal-kde powerdevil qtwayland5)
 
 # What tools/package.sh needs besides the build: dpkg-shlibdeps.
 package_pkgs=(dpkg-dev)

@@ -6,15 +6,15 @@
 
 #include <xcb/screensaver.h>
 
-void SuspendX11ScreenSaver(bool Suspend) {
+bool SuspendX11ScreenSaver(bool Suspend) {
     xcb_connection_t* connection = X11Connection();
     if (connection == nullptr) {
-        return;
+        return false;
     }
     const xcb_query_extension_reply_t* extension =
         xcb_get_extension_data(connection, &xcb_screensaver_id);
     if (extension == nullptr || extension->present == 0) {
-        return;
+        return false;
     }
     xcb_screensaver_suspend(connection, Suspend ? 1 : 0);
     // A saver already running when the fire comes into view (a window restored from the task bar
@@ -23,4 +23,5 @@ void SuspendX11ScreenSaver(bool Suspend) {
         xcb_force_screen_saver(connection, XCB_SCREEN_SAVER_RESET);
     }
     xcb_flush(connection);
+    return true;
 }

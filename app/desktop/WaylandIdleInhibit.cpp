@@ -66,17 +66,21 @@ bool TWaylandIdleInhibit::FindManager() {
     return m_manager != nullptr;
 }
 
-void TWaylandIdleInhibit::Inhibit(QWindow* Window) {
-    if (m_inhibitor != nullptr || Window == nullptr || !FindManager()) {
-        return;
+bool TWaylandIdleInhibit::Inhibit(QWindow* Window) {
+    if (m_inhibitor != nullptr) {
+        return true;
+    }
+    if (Window == nullptr || !FindManager()) {
+        return false;
     }
     auto* surface = static_cast<wl_surface*>(
         QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", Window));
     if (surface == nullptr) {
-        return;
+        return false;
     }
     m_inhibitor = zwp_idle_inhibit_manager_v1_create_inhibitor(m_manager, surface);
     wl_display_flush(m_display);
+    return true;
 }
 
 void TWaylandIdleInhibit::UnInhibit() {

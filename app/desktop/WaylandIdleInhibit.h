@@ -18,7 +18,8 @@ public:
     TWaylandIdleInhibit(const TWaylandIdleInhibit&) = delete;
     TWaylandIdleInhibit& operator=(const TWaylandIdleInhibit&) = delete;
 
-    void Inhibit(QWindow* Window);
+    // Whether the compositor was asked (it has the protocol and the window a surface).
+    bool Inhibit(QWindow* Window);
     void UnInhibit();
 
 private:

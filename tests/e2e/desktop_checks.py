@@ -32,6 +32,8 @@ A desktop adapter (gnome_session.py) gives the session through this interface:
                            screen, for the menu bar; missing or None where it cannot be told
   app_ids                  the app ids the window may show under to be matched with its
                            desktop entry
+  generic_icons            optional: the names of the icons the compositor shows for a window
+                           it has not matched; windows() then also gives each window's "icon"
 A lane runs run_checks(session, CINDROVA) and exits with its status."""
 
 import os
@@ -161,6 +163,10 @@ class Lane:
         w = self.window()
         self.check("the desktop matches the window with its desktop entry",
                    w is not None and w["app_id"] in self.s.app_ids, f"app id {w and w['app_id']!r}")
+        # Where the compositor names the window's icon: the entry's, not its stand-in.
+        if w is not None and "icon" in w:
+            self.check("the desktop shows the program's own icon", w["icon"] not in
+                       getattr(self.s, "generic_icons", ()), f"icon {w['icon']!r}")
 
     def menu_bar_painted(self):
         rect = getattr(self.s, "window_rect", lambda pid: None)(self.program.proc.pid)
