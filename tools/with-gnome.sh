@@ -20,10 +20,15 @@ if [[ ${CINDROVA_IN_GNOME_NAMESPACE:-} != 1 ]]; then
 fi
 unset CINDROVA_IN_GNOME_NAMESPACE
 
+# Everything the session writes lives in memory of the namespace's own, gone with it even when
+# the test is killed.
 runtime=$(mktemp -d)
-chmod 0700 "$runtime"
+mount -t tmpfs -o mode=0700 tmpfs "$runtime" || exit 1
+mkdir "$runtime/tmp"
+export TMPDIR=$runtime/tmp
 cleanup() {
-    rm -rf "$runtime"
+    umount --lazy "$runtime" 2>/dev/null
+    rmdir "$runtime"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM

@@ -31,9 +31,10 @@ from desktop import private_display, run, top_level_window, wait_for  # noqa: E4
 import desktop_checks  # noqa: E402
 
 SHELL = "org.gnome.Shell"
-# The shell answers its window list and its screenshots only to the callers it knows by name: the
-# desktop portal's backend and the screenshot tool.
-INTROSPECT_CALLER = "org.freedesktop.impl.portal.desktop.gtk"
+# The shell answers its window list and its screenshots only to the callers it knows by name: a
+# desktop portal backend and the screenshot tool. Of the two backends it knows, GNOME's own serves
+# no Inhibit: the GTK one stays free to hold the screen awake for the program through the portal.
+INTROSPECT_CALLER = "org.freedesktop.impl.portal.desktop.gnome"
 SCREENSHOT_CALLER = "org.gnome.Screenshot"
 WIDTH, HEIGHT = 1280, 800
 # The X keysyms that the remote desktop takes.
