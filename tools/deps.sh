@@ -22,7 +22,10 @@ build_pkgs=(cmake g++ make pkgconf qt6-base-dev libqt6opengl6-dev libgl-dev libo
 # dbus-launch is what libdbus launches a bus with when none is named: e2e_session_bus checks that
 # the program never has it do so. wmctrl asks the window manager for full screen as its own key
 # binding would (e2e_full_screen). at-spi2-core (the accessibility bus and its registry) and
-# python3-pyatspi let e2e_accessibility read the window as a screen reader does. kwin-wayland,
+# python3-pyatspi let e2e_accessibility read the window as a screen reader does. gnome-shell,
+# gnome-session-bin, gnome-settings-daemon (its screen-saver proxy), dconf-service and
+# dconf-gsettings-backend (the session's settings) and libglib2.0-bin (gsettings) bring up GNOME's
+# own sessions for e2e_gnome_wayland and e2e_gnome_x11 (tools/with-gnome.sh). kwin-wayland,
 # kwin-x11 and plasma-wayland-protocols (KWin's fake input, for tests/e2e/kwin_probe.cpp) run the
 # KDE lanes (tools/with-kwin.sh); xdg-desktop-portal with its KDE backend, powerdevil (KDE's power
 # manager, which the portal's Inhibit reaches) and qtwayland5 (both are Qt 5 programs, on KWin's
@@ -31,7 +34,8 @@ test_pkgs=(python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-
     xauth openbox xdotool x11-utils procps imagemagick sox libxfixes-dev desktop-file-utils
     appstream xscreensaver groff-base libxdamage-dev acl dpkg-dev lintian weston qt6-wayland
     suckless-tools x11-xserver-utils sway swayidle dbus-daemon dbus-x11 python3-dbus python3-gi
-    clang-format-14 wmctrl at-spi2-core python3-pyatspi kwin-wayland kwin-x11
+    clang-format-14 wmctrl at-spi2-core python3-pyatspi gnome-shell gnome-session-bin
+    gnome-settings-daemon dconf-service dconf-gsettings-backend libglib2.0-bin kwin-wayland kwin-x11
     plasma-wayland-protocols xdg-desktop-portal xdg-desktop-portal-kde powerdevil qtwayland5)
 
 # What tools/package.sh needs besides the build: dpkg-shlibdeps.

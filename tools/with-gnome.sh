@@ -10,15 +10,25 @@
 set -uo pipefail
 
 if [[ ${CINDROVA_IN_GNOME_NAMESPACE:-} != 1 ]]; then
+    # Namespaces of one's own need root (as CI runs); elsewhere the lane is skipped, and says so.
+    if ! unshare --pid --fork --mount --propagation private true 2>/dev/null; then
+        echo "with-gnome: no namespaces of its own can be made here (not root?): skipped" >&2
+        exit 77
+    fi
     exec env CINDROVA_IN_GNOME_NAMESPACE=1 unshare --pid --fork --kill-child --mount \
         --propagation private --mount-proc "$0" "$@"
 fi
 unset CINDROVA_IN_GNOME_NAMESPACE
 
+# Everything the session writes lives in memory of the namespace's own, gone with it even when
+# the test is killed.
 runtime=$(mktemp -d)
-chmod 0700 "$runtime"
+mount -t tmpfs -o mode=0700 tmpfs "$runtime" || exit 1
+mkdir "$runtime/tmp"
+export TMPDIR=$runtime/tmp
 cleanup() {
-    rm -rf "$runtime"
+    umount --lazy "$runtime" 2>/dev/null
+    rmdir "$runtime"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM

@@ -23,7 +23,8 @@ A desktop adapter (gnome_session.py) gives the session through this interface:
   wm_minimize()            the window manager's own minimize of the focused window
   screenshot(path)         the compositor's own screenshot of the screen, a PNG
   windows(pid)             the program's main windows as the compositor lists them, each a dict
-                           with "app_id", "width", "height", "hidden" (minimized) and "focus"
+                           with "app_id", "width", "height", "hidden" (minimized), "focus" and
+                           "fullscreen" (as the desktop shows it)
   idle_inhibited()         whether the desktop holds off its idle state (blanking), or None
                            where the desktop cannot say
   compositor_pid()         the process to stop and continue for a stalled compositor
@@ -33,18 +34,22 @@ A desktop adapter (gnome_session.py) gives the session through this interface:
                            desktop entry
   generic_icons            optional: the names of the icons the compositor shows for a window
                            it has not matched; windows() then also gives each window's "icon"
+  session_log()            optional: the end of the session's own log, printed when a lane
+                           fails
 A lane runs run_checks(session, CINDROVA) and exits with its status."""
 
 import os
 import signal
 import tempfile
 import time
+import traceback
 
 from desktop import Checks, Program, run, wait_for
 
 SWITCHES = 20
-# How the full screen is entered or left, in turn; every third switch stalls the compositor.
-WAYS = ["F11", "double click", "window manager", "Escape"]
+# How the full screen is entered or left, in turn: five, so that each way both enters and leaves;
+# every third switch stalls the compositor.
+WAYS = ["F11", "window manager", "window manager", "double click", "Escape"]
 STALL = 0.4
 WAIT = 20  # seconds for the compositor and the window on a loaded machine
 
@@ -81,7 +86,7 @@ class Frames:
 def image_stats(path, x, y, w, h):
     """Mean brightness and the least alpha (both 0..1) of a rectangle of a PNG."""
     out = run("convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-format",
-              "%[fx:mean] %[fx:minima.a]", "info:")
+              "%[fx:(mean.r+mean.g+mean.b)/3] %[fx:minima.a]", "info:")
     mean, alpha = (float(v) for v in out.split())
     return mean, alpha
 
@@ -111,11 +116,11 @@ class Lane:
 
     def fullscreen(self):
         w = self.window()
-        return w is not None and (w["width"], w["height"]) == self.s.screen_size()
+        return w is not None and w["fullscreen"]
 
     def windowed(self):
         w = self.window()
-        return w is not None and not w["hidden"] and (w["width"], w["height"]) != self.s.screen_size()
+        return w is not None and not w["hidden"] and not w["fullscreen"]
 
     def burning(self, frames=20, timeout=WAIT):
         """Whether the fire draws at least so many new frames within timeout seconds; without a
@@ -126,11 +131,10 @@ class Lane:
         width, height = self.s.screen_size()
         box = (width // 4, height // 2, width // 2, height // 3)
 
-        def moved(first=[None]):
-            now = image_stats(self.shot(), *box)[0]
-            changed = first[0] is not None and abs(now - first[0]) > 1e-4
-            first[0] = now
-            return changed
+        first = image_stats(self.shot(), *box)[0]
+
+        def moved():
+            return abs(image_stats(self.shot(), *box)[0] - first) > 1e-4
 
         return wait_for(moved, timeout, 0.2)
 
@@ -145,12 +149,16 @@ class Lane:
             self.frames = Frames(self.program.stderr_path)
         if not wait_for(lambda: not self.program.alive() or self.window() is not None, WAIT):
             raise RuntimeError(f"the main window did not appear: {self.program.stderr()[-2000:]}")
-        self.program.window = "shown"
         width, height = self.s.screen_size()
-        if not (self.window() or {}).get("focus", False):
+
+        def focused():
+            if (self.window() or {}).get("focus", False):
+                return True
             # A window that opens without the keyboard gets it from a click, as a user gives it.
             self.s.click(width // 2, height // 2)
-        if not wait_for(lambda: (self.window() or {}).get("focus", False), WAIT):
+            return False
+
+        if not wait_for(focused, WAIT, 1.0):
             raise RuntimeError("the window manager did not give the window the keyboard")
 
     def app_id(self):
@@ -219,6 +227,8 @@ class Lane:
         strip = (width * 2 // 5, 0, width // 5, height // 12)
         dark, _ = image_stats(self.shot(), *strip)
         for key in ("Up", "m", "Right"):
+            # Each key's own line: the one before has faded first.
+            wait_for(lambda: image_stats(self.shot(), *strip)[0] <= dark + 0.005, 10, 0.2)
             self.s.key(key)
             seen = []
 
@@ -289,6 +299,7 @@ def run_checks(session, exe):
         lane.run()
     except Exception as e:  # the session or the program failed: said, and the lane fails
         lane.check("the session and the program run to the end", False, repr(e))
+        traceback.print_exc()
         log = getattr(session, "session_log", None)
         if log:
             print(log(), flush=True)

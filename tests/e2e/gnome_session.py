@@ -1,12 +1,13 @@
 # SPDX-License-Identifier: MIT
 """A GNOME session of its own for desktop_checks.py: GNOME Shell headless on Wayland with a virtual
 monitor, or as the window manager of a private Xvfb display, with gnome-session (its idle state)
-and gnome-settings-daemon's screen-saver proxy and power plugin. Input goes through the
+and gnome-settings-daemon's screen-saver proxy. Input goes through the
 compositor's own remote desktop on Wayland and the X server's XTest on X11; pictures come from the
 shell's own screenshot, the window list from the shell's introspection. To be run inside
 tools/with-gnome.sh, which gives the session its own namespaces and buses.
 Usage: gnome_session.py wayland|x11 CINDROVA DESKTOP_ENTRY ICON"""
 
+import importlib.util
 import os
 import shutil
 import subprocess
@@ -14,26 +15,38 @@ import sys
 import tempfile
 import time
 
-import dbus
+# dbus comes as a Debian package (python3-dbus): the system's Python has it, a Python of one's own
+# (pyenv, a virtual environment) does not.
+SYSTEM_PYTHON = "/usr/bin/python3"
+if importlib.util.find_spec("dbus") is None:
+    if os.path.realpath(sys.executable) != os.path.realpath(SYSTEM_PYTHON) \
+            and os.access(SYSTEM_PYTHON, os.X_OK):
+        os.execv(SYSTEM_PYTHON, [SYSTEM_PYTHON, *sys.argv])
+    sys.exit("dbus is missing: tools/deps.sh test installs python3-dbus")
+
+import dbus  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import private_display, run, top_level_window, wait_for  # noqa: E402
 import desktop_checks  # noqa: E402
 
 SHELL = "org.gnome.Shell"
-# The shell answers its window list and its screenshots only to the callers it knows by name: the
-# desktop portal's backend and the screenshot tool.
-INTROSPECT_CALLER = "org.freedesktop.impl.portal.desktop.gtk"
+# The shell answers its window list and its screenshots only to the callers it knows by name: a
+# desktop portal backend and the screenshot tool. Of the two backends it knows, GNOME's own serves
+# no Inhibit: the GTK one stays free to hold the screen awake for the program through the portal.
+INTROSPECT_CALLER = "org.freedesktop.impl.portal.desktop.gnome"
 SCREENSHOT_CALLER = "org.gnome.Screenshot"
 WIDTH, HEIGHT = 1280, 800
 # The X keysyms that the remote desktop takes.
 KEYSYMS = {"F11": 0xFFC8, "Escape": 0xFF1B, "Up": 0xFF52, "Right": 0xFF53, "Super_L": 0xFFEB,
            "Control_L": 0xFFE3}
 BTN_LEFT = 0x110
-# The session file of gnome-session: only what its idle state and the screen saver need.
+# The session file of gnome-session: its idle state is its own, and the screen saver's interface
+# the settings daemon's proxy to it. (The settings daemon's power part, which blanks the screen
+# once the session is idle, needs a login manager on the system bus, which this session has not.)
 SESSION = """[GNOME Session]
 Name=Cindrova test
-RequiredComponents=org.gnome.SettingsDaemon.ScreensaverProxy;org.gnome.SettingsDaemon.Power;
+RequiredComponents=org.gnome.SettingsDaemon.ScreensaverProxy;
 """
 
 
@@ -119,8 +132,8 @@ class GnomeSession:
         os.makedirs(autostart)
         with open(os.path.join(sessions, "cindrova-test.session"), "w") as f:
             f.write(SESSION)
-        for part in ("ScreensaverProxy", "Power"):
-            shutil.copy(f"/etc/xdg/autostart/org.gnome.SettingsDaemon.{part}.desktop", autostart)
+        shutil.copy("/etc/xdg/autostart/org.gnome.SettingsDaemon.ScreensaverProxy.desktop",
+                    autostart)
         env = dict(os.environ, XDG_CONFIG_DIRS=config)
         if self.wayland:
             env["WAYLAND_DISPLAY"] = "wayland-gnome"
@@ -256,7 +269,19 @@ class GnomeSession:
                               "height": int(props.get("height", 0)),
                               "hidden": bool(props.get("is-hidden", False)),
                               "focus": bool(props.get("has-focus", False))})
+        for window in found:
+            window["fullscreen"] = ((window["width"], window["height"]) == (WIDTH, HEIGHT)
+                                    and not self._top_bar_shown())
         return found
+
+    def _top_bar_shown(self):
+        """Whether the shell shows its top bar, as it does unless a window is in full screen: the
+        light letters of its Activities button at the top left."""
+        path = os.path.join(self.tmp, "top-bar.png")
+        self.screenshot(path)
+        out = run("convert", path, "-crop", "120x30+0+0", "+repage", "-colorspace", "gray",
+                  "-format", "%[fx:maxima]", "info:")
+        return float(out) > 0.7
 
     def window_rect(self, pid):
         """On X11 the main window's inside, as the X server places it; on Wayland nobody says."""
@@ -265,9 +290,13 @@ class GnomeSession:
         window = top_level_window(pid)
         if not window:
             return None
-        out = run("xdotool", "getwindowgeometry", "--shell", window)
-        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
-        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        values = {}
+        for line in run("xwininfo", "-id", window).splitlines():
+            if ":" in line:
+                name, value = line.split(":", 1)
+                values[name.strip()] = value.strip()
+        return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                               "Width", "Height"))
 
     def idle_inhibited(self):
         """Whether gnome-session holds off the idle state (its flag 8: idle)."""
