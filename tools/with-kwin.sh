@@ -13,7 +13,10 @@
 set -uo pipefail
 
 mode=${1:-}
-[[ $mode == wayland || $mode == x11 ]] || { echo "usage: with-kwin.sh wayland|x11 COMMAND" >&2; exit 1; }
+if [[ $mode != wayland && $mode != x11 ]]; then
+    echo "usage: with-kwin.sh wayland|x11 COMMAND" >&2
+    exit 1
+fi
 # A session bus of its own, which KWin serves and which ends with the command, and a folder of the
 # session's own (its runtime, configuration and data), removed once the bus has gone: what the bus
 # started on demand (the desktop portal, its document store with a mount in the folder) ends then.
@@ -76,7 +79,8 @@ kwin_answers() {
 }
 if [[ $mode == wayland ]]; then
     # The installed binary carries a file capability that exec refuses in a container; a copy
-    # without it runs, and must keep its name: KWin loads its platform plugin only into kwin_wayland.
+    # without it runs, and must keep its name: KWin loads its platform plugin only into a
+    # kwin_wayland.
     cp /usr/bin/kwin_wayland "$runtime/bin/kwin_wayland"
     QT_QPA_PLATFORM="" env -u DISPLAY -u WAYLAND_DISPLAY \
         "$runtime/bin/kwin_wayland" --virtual --width 1280 --height 800 --socket wayland-kwin \
@@ -86,7 +90,9 @@ if [[ $mode == wayland ]]; then
 else
     QT_QPA_PLATFORM=xcb kwin_x11 --replace >"$runtime/kwin.log" 2>&1 &
     kwin_pid=$!
-    ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && kwin_answers; }
+    ready() {
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && kwin_answers
+    }
 fi
 started=0
 for _ in $(seq 300); do

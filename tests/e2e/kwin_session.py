@@ -188,7 +188,8 @@ class KWinSession:
 
     def windows(self, pid):
         """The program's normal windows as KWin lists them: its match with a desktop entry, its
-        inside's size and place, whether minimized and whether active, and its icon's name."""
+        inside's size and place, whether minimized, active and in full screen, and its icon's
+        name."""
         said = self._script(f"""
 var list = workspace.clientList();
 for (var i = 0; i < list.length; ++i) {{
@@ -197,7 +198,7 @@ for (var i = 0; i < list.length; ++i) {{
     var g = w.bufferGeometry;
     say(JSON.stringify({{app_id: w.desktopFileName || w.resourceClass, x: g.x, y: g.y,
                          width: g.width, height: g.height, hidden: w.minimized,
-                         focus: w.active, icon: String(w.icon)}}));
+                         focus: w.active, fullscreen: w.fullScreen, icon: String(w.icon)}}));
 }}""")
         found = []
         for line in said:
