@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The fire's random numbers, the same with every compiler.
+// The fire's random numbers, the same with every compiler: the live fire's and the loop's.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
-// A small generator with its own distributions, so that a seed gives the same fire with every
-// compiler and standard library (the std:: distributions differ between them). It never allocates.
+// A small generator with its own distributions, so that a seed gives the same fire, and the loop
+// the same bytes, with every compiler and standard library (the std:: distributions differ between
+// them). It never allocates.
 class TFireRandom final {
 public:
     explicit TFireRandom(uint64_t seed) : m_state(seed) {}
@@ -28,6 +29,9 @@ public:
     float Noise() {
         return static_cast<float>(static_cast<int32_t>(Next() >> 32)) * (1.0f / 2147483648.0f);
     }
+
+    // Exponentially distributed waiting time for events that come at the given rate.
+    double WaitingTime(double ratePerSecond) { return -std::log(1.0 - Uniform()) / ratePerSecond; }
 
     // Standard normal.
     double Gauss() {
