@@ -93,22 +93,6 @@ void fft(std::vector<std::complex<double>>& a, bool inverse) {
     }
 }
 
-// The power spectrum of a Hann-windowed stretch, zero-padded to a power of two.
-std::vector<double> powerSpectrum(const TSignal& x, size_t from, size_t count, size_t size) {
-    std::vector<std::complex<double>> a(size);
-    for (size_t i = 0; i < count && from + i < x.size(); ++i) {
-        const double w =
-            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / double(count));
-        a[i] = w * x[from + i];
-    }
-    fft(a, false);
-    std::vector<double> p(size / 2);
-    for (size_t k = 0; k < p.size(); ++k) {
-        p[k] = std::norm(a[k]);
-    }
-    return p;
-}
-
 struct TOnsets {
     std::vector<size_t> Frames; // onset frames
     std::vector<double> Energy; // every frame's energy in dB
@@ -247,6 +231,22 @@ std::string range(double lo, double hi) {
 
 } // namespace
 
+std::vector<double> PowerSpectrum(const std::vector<float>& x, size_t from, size_t count,
+                                  size_t size) {
+    std::vector<std::complex<double>> a(size);
+    for (size_t i = 0; i < count && from + i < x.size(); ++i) {
+        const double w =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / double(count));
+        a[i] = w * x[from + i];
+    }
+    fft(a, false);
+    std::vector<double> p(size / 2);
+    for (size_t k = 0; k < p.size(); ++k) {
+        p[k] = std::norm(a[k]);
+    }
+    return p;
+}
+
 TSoundClip ReadClip(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
@@ -384,7 +384,7 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
     fftSize <<= 1;
     std::vector<double> spectrum(fftSize / 2, 0.0);
     for (const size_t at : bed) {
-        const std::vector<double> p = powerSpectrum(mono, at, frame50, fftSize);
+        const std::vector<double> p = PowerSpectrum(mono, at, frame50, fftSize);
         for (size_t k = 0; k < p.size(); ++k) {
             spectrum[k] += p[k];
         }
@@ -485,7 +485,7 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
                 }
             }
         }
-        const std::vector<double> p = powerSpectrum(mono, k * o.Hop, snapFft, snapFft);
+        const std::vector<double> p = PowerSpectrum(mono, k * o.Hop, snapFft, snapFft);
         const double bin = double(rate) / double(snapFft);
         std::vector<double> band;
         double four = 0.0, eight = 0.0;

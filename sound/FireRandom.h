@@ -33,11 +33,18 @@ public:
     // Exponentially distributed waiting time for events that come at the given rate.
     double WaitingTime(double ratePerSecond) { return -std::log(1.0 - Uniform()) / ratePerSecond; }
 
-    // Standard normal.
+    // Standard normal, made two at a time (the second kept for the next call).
     double Gauss() {
+        if (m_hasSpare) {
+            m_hasSpare = false;
+            return m_spare;
+        }
         const double u = 1.0 - Uniform();
         const double v = Uniform();
-        return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
+        const double r = std::sqrt(-2.0 * std::log(u));
+        m_spare = r * std::sin(2.0 * std::numbers::pi * v);
+        m_hasSpare = true;
+        return r * std::cos(2.0 * std::numbers::pi * v);
     }
 
     // Gamma distributed with the given shape (at least 1) and mean 1 (Marsaglia and Tsang).
@@ -60,4 +67,6 @@ public:
 
 private:
     uint64_t m_state;
+    bool m_hasSpare = false;
+    double m_spare = 0.0;
 };
