@@ -306,6 +306,32 @@ TEST(FireSynth, SnapRateRisesWithTheBurningRateWithinItsRange) {
     }
 }
 
+// The roar as a fire's low end sounds: loudest below about 115 Hz, falling by some 10 dB an
+// octave above it, with no hump between 150 and 420 Hz.
+TEST(FireRoar, IsLoudestBelow115HzAndFallsAboveIt) {
+    TFireRoar roar(8, kRate);
+    const size_t frames = 20 * kRate;
+    std::vector<float> stereo(2 * frames, 0.0f);
+    roar.Render(stereo.data(), frames);
+    std::vector<float> left(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        left[i] = stereo[2 * i];
+    }
+    // The power per hertz of each band, in dB.
+    auto density = [&](double lo, double hi) {
+        const std::vector<float> y = filtered(filtered(left, true, lo), false, hi);
+        double sum = 0.0;
+        for (const float v : y) {
+            sum += double(v) * v;
+        }
+        return 10.0 * std::log10(sum / (hi - lo));
+    };
+    const double below = density(60.0, 114.0);
+    EXPECT_GT(below, density(114.0, 158.0));
+    EXPECT_GE(below - density(218.0, 301.0), 12.0); // about an octave and a half above
+    EXPECT_GE(density(150.0, 210.0) - density(300.0, 420.0), 8.0); // an octave
+}
+
 // A deep roar in front, at a moderate level, under full scale however busy the fire.
 TEST(FireSynth, ARoarInFrontAtAModerateLevel) {
     for (const double burning : {0.0, 1.0}) {
