@@ -119,21 +119,41 @@ int main(int argc, char** argv) {
 
     const TTextureBands programBands = TextureBands(program);
     std::vector<TTextureBands> realBands;
-    std::vector<std::vector<TStatistic>> textures;
     for (const TSoundClip& r : recordings) {
         realBands.push_back(TextureBands(r));
-        textures.push_back(TextureStatistics(realBands.back(), 0, realBands.back().Length()));
     }
-    // The whole clips are measured over the same length, the shortest recording's, so that the
-    // slowest modulations count alike in each.
+    std::vector<std::vector<TStatistic>> textures(realBands.size());
+    // Every clip is measured in stretches of the same length, the shortest recording's, so that
+    // the slowest modulations count alike in each, and its figures are the stretches' mean. The
+    // program's first two seconds, where it starts and fades in, are left out.
     size_t shortest = programBands.Length();
     for (const TTextureBands& b : realBands) {
         shortest = std::min(shortest, b.Length());
     }
+    auto averaged = [&](const TTextureBands& bands, size_t from) {
+        std::vector<TStatistic> sum;
+        int count = 0;
+        for (size_t at = from; at + shortest <= bands.Length(); at += shortest, ++count) {
+            const std::vector<TStatistic> one = TextureStatistics(bands, at, shortest);
+            if (sum.empty()) {
+                sum = one;
+            } else {
+                for (size_t k = 0; k < sum.size(); ++k) {
+                    sum[k].Value += one[k].Value;
+                }
+            }
+        }
+        for (TStatistic& statistic : sum) {
+            statistic.Value /= count;
+        }
+        return sum;
+    };
     for (size_t r = 0; r < realBands.size(); ++r) {
-        textures[r] = TextureStatistics(realBands[r], 0, shortest);
+        textures[r] = averaged(realBands[r], 0);
     }
-    const std::vector<TStatistic> programTexture = TextureStatistics(programBands, 0, shortest);
+    constexpr auto kSettled = static_cast<size_t>(2 * kEnvelopeRate);
+    const std::vector<TStatistic> programTexture =
+        averaged(programBands, programBands.Length() >= kSettled + shortest ? kSettled : 0);
     const int textureOut = table("texture statistics", programTexture, textures, names, 0.0);
 
     std::vector<std::vector<TFeatures>> real;
