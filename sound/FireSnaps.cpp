@@ -51,12 +51,13 @@ constexpr double kTickLowFromHz = 3000.0, kTickLowToHz = 12000.0;
 // louder the crack; a loud one also rings on longer, so that the big snaps are wide.
 constexpr double kFlurryPerSecond = 400.0; // the extra ticks a second after a crack kCrackFromDb up
 constexpr double kFlurryFromMs = 15.0, kFlurryToMs = 50.0;
-constexpr double kBigRingShare = 0.5;
+constexpr double kBigRingShare = 0.35;
 // The ticks' pace swells and lulls: a slow random wander (two one-pole low-passes at kSwayHz over
 // Gaussian noise, stepped every kSwayFrames) of kSwaySpread in natural log units, its mean kept.
 constexpr double kSwayHz = 2.0, kSwaySpread = 0.7;
 constexpr size_t kSwayFrames = 64;
-constexpr double kBigRingFromMs = 10.0, kBigRingToMs = 35.0;
+constexpr double kBigRingFromMs = 15.0, kBigRingToMs = 50.0;
+constexpr double kBigRingFromDb = 4.0, kBigRingToDb = 9.0; // under the crack
 
 } // namespace
 
@@ -186,14 +187,14 @@ void TFireSnaps::Start() {
         m_flurryFade =
             std::exp(-1000.0 / (m_random.LogUniform(kFlurryFromMs, kFlurryToMs) * m_rate));
     }
-    if (db >= kCrackToDb && m_random.Uniform() < kBigRingShare) {
+    if (db >= kCrackFromDb && m_random.Uniform() < kBigRingShare) {
         for (TVoice& v : m_voices) { // the crack just started rings on longer
             if (v.Length > 0 && v.Age == 0 && !v.Pop) {
                 const double tau =
                     m_random.LogUniform(kBigRingFromMs, kBigRingToMs) / 1000.0 * m_rate;
                 v.Ring = static_cast<float>(
                     std::min(level, kLoudest) *
-                    std::pow(10.0, -m_random.Uniform(kRingFromDb, kRingToDb) / 20.0));
+                    std::pow(10.0, -m_random.Uniform(kBigRingFromDb, kBigRingToDb) / 20.0));
                 v.RingDecay = static_cast<float>(std::exp(-1.0 / tau));
                 v.Length = std::max(v.Length, static_cast<int>(6.0 * tau));
             }

@@ -8,7 +8,7 @@
 namespace {
 
 // Snaps per second at the slowest and the fastest fire, the middle ones nearer the fast end.
-constexpr double kSlowest = 3.3, kFastest = 15.0, kCurve = 1.1;
+constexpr double kSlowest = 3.3, kFastest = 16.5, kCurve = 1.2;
 // The longest pause between snaps: a slow fire is sparse and may rest for a second or more; from
 // the middle rate up a busy fire never pauses for more than about half a second.
 // The ticks under the snaps: hundreds a second at the slowest fire, more the busier it is.

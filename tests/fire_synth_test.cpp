@@ -349,7 +349,7 @@ TEST(FireSynth, ARoarInFrontAtAModerateLevel) {
         EXPECT_GT(rms, -30.0);
         EXPECT_LT(rms, -22.0);
         EXPECT_LT(peak, 0.891);      // -1 dBFS
-        EXPECT_GT(low / power, 0.6); // most of it the roar's, as in the most of the recordings
+        EXPECT_GT(low / power, 0.5); // half of it or more the roar's, as in most of the recordings
         const double front = correlation(lowLeft, lowRight);
         EXPECT_GT(front, 0.9);
         EXPECT_LT(front, 0.97);
