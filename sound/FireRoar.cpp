@@ -35,14 +35,14 @@ double TFireRoar::TWander::Step(TFireRandom& random) {
 }
 
 TFireRoar::TFireRoar(uint64_t seed, double rate)
-    : m_random(seed), m_controlRate(rate / kControlFrames), m_gust(0.8, 1.0, m_controlRate),
-      m_flutter(5.0, 0.8, m_controlRate) {
+    : m_random(seed), m_controlRate(rate / kControlFrames), m_gust(2.0, 1.4, m_controlRate),
+      m_flutter(5.0, 0.5, m_controlRate) {
     for (int c = 0; c < 2; ++c) {
         m_high[c] = TBiquad::HighPass(kFloorHz, 0.7071, rate);
         m_low[c] = TBiquad::LowPass(kCutHz, kCutQ, rate);
     }
     // The wanders start somewhere in their range rather than all at 0 dB.
-    m_gust.Second = m_gust.First = m_random.Gauss() * 1.0 / m_gust.Scale;
+    m_gust.Second = m_gust.First = m_random.Gauss() * 1.4 / m_gust.Scale;
     m_untilSwell = m_random.Uniform(0.2, 1.0) * kSwellEvery * m_controlRate;
     m_gain = static_cast<float>(kLevel * std::pow(10.0, LevelDb() / 20.0));
 }
