@@ -329,16 +329,18 @@ private slots:
         QFETCH(double, level);
         FormSettingsProbe::control<QSlider>(*m_form, "TrackBarSoundVolume")->setValue(volume);
         FormSettingsProbe::control<QAction>(*m_form, "MenuMute")->setChecked(muted);
+        // Four seconds of it: the live fire's crackle, which the loop does not contain, sounds in
+        // the loop's band too, and a shorter fit would follow it by a few percent.
         showAndWaitForFrames();
-        QTest::qWait(2500);
+        QTest::qWait(4500);
         const std::vector<float> mono = stopAndCapture();
         const size_t onset = firstSound(mono);
         if (muted) {
             QCOMPARE(onset, mono.size());
             return;
         }
-        QVERIFY(onset + static_cast<size_t>(2 * m_rate) <= mono.size());
-        const double measured = loopGain(mono, onset, m_rate, 2.0);
+        QVERIFY(onset + static_cast<size_t>(4 * m_rate) <= mono.size());
+        const double measured = loopGain(mono, onset, m_rate, 4.0);
         if (volume == 100) {
             m_fullLevel = measured;
         }
