@@ -93,22 +93,6 @@ void fft(std::vector<std::complex<double>>& a, bool inverse) {
     }
 }
 
-// The power spectrum of a Hann-windowed stretch, zero-padded to a power of two.
-std::vector<double> powerSpectrum(const TSignal& x, size_t from, size_t count, size_t size) {
-    std::vector<std::complex<double>> a(size);
-    for (size_t i = 0; i < count && from + i < x.size(); ++i) {
-        const double w =
-            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / double(count));
-        a[i] = w * x[from + i];
-    }
-    fft(a, false);
-    std::vector<double> p(size / 2);
-    for (size_t k = 0; k < p.size(); ++k) {
-        p[k] = std::norm(a[k]);
-    }
-    return p;
-}
-
 struct TOnsets {
     std::vector<size_t> Frames; // onset frames
     std::vector<double> Energy; // every frame's energy in dB
@@ -247,6 +231,22 @@ std::string range(double lo, double hi) {
 
 } // namespace
 
+std::vector<double> PowerSpectrum(const std::vector<float>& x, size_t from, size_t count,
+                                  size_t size) {
+    std::vector<std::complex<double>> a(size);
+    for (size_t i = 0; i < count && from + i < x.size(); ++i) {
+        const double w =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / double(count));
+        a[i] = w * x[from + i];
+    }
+    fft(a, false);
+    std::vector<double> p(size / 2);
+    for (size_t k = 0; k < p.size(); ++k) {
+        p[k] = std::norm(a[k]);
+    }
+    return p;
+}
+
 TSoundClip ReadClip(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
@@ -384,7 +384,7 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
     fftSize <<= 1;
     std::vector<double> spectrum(fftSize / 2, 0.0);
     for (const size_t at : bed) {
-        const std::vector<double> p = powerSpectrum(mono, at, frame50, fftSize);
+        const std::vector<double> p = PowerSpectrum(mono, at, frame50, fftSize);
         for (size_t k = 0; k < p.size(); ++k) {
             spectrum[k] += p[k];
         }
@@ -461,7 +461,17 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
         lowSpread >= 5.5 && lowSpread <= 9.0);
 
     // The snaps' shapes, sizes and places.
-    std::vector<double> falls, lengths, flatness, peakOverMedian, tilt, sizes, sides;
+    std::vector<double> falls, lengths, widths, flatness, peakOverMedian, tilt, sizes, sides;
+    const TSignal highMono = highPass4(mono, 1500.0, rate);
+    const auto ms = static_cast<size_t>(rate / 1000);
+    // The energy above 1.5 kHz of the 1 ms frame starting at frame i, in dB.
+    auto millisecond = [&](size_t i) {
+        double sum = 1e-20;
+        for (size_t j = i * ms; j < (i + 1) * ms && j < highMono.size(); ++j) {
+            sum += double(highMono[j]) * highMono[j];
+        }
+        return db(sum / double(ms));
+    };
     const TSignal highLeft = highPass4(left, 1500.0, rate);
     const TSignal highRight = highPass4(right, 1500.0, rate);
     size_t snapFft = 1;
@@ -476,6 +486,23 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
         sizes.push_back(o.Energy[peak] - o.Floor[k]);
         if (o.Energy[peak] - o.Floor[k] >= 15.0) {
             lengths.push_back(double(fallBy15(o, peak) * o.Hop) * 1000.0 / rate);
+            // Its width in 1 ms frames: the loudest within 12 ms of the onset, and the frames
+            // around it down to 15 dB under it, looked for within 300 ms on either side.
+            const size_t from = k * o.Hop / ms;
+            size_t top = from;
+            for (size_t i = from; i < from + 12; ++i) {
+                top = millisecond(i) > millisecond(top) ? i : top;
+            }
+            const double floor = millisecond(top) - 15.0;
+            size_t first = top, last = top;
+            while (first > 0 && top - first < 300 && millisecond(first - 1) > floor) {
+                --first;
+            }
+            while ((last + 1) * ms < highMono.size() && last - top < 300 &&
+                   millisecond(last + 1) > floor) {
+                ++last;
+            }
+            widths.push_back(double(last - first + 1));
         }
         if (o.Energy[peak] - o.Floor[k] >= 18.0) {
             for (size_t j = peak + 1; j < std::min(peak + 40, o.Energy.size()); ++j) {
@@ -485,7 +512,7 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
                 }
             }
         }
-        const std::vector<double> p = powerSpectrum(mono, k * o.Hop, snapFft, snapFft);
+        const std::vector<double> p = PowerSpectrum(mono, k * o.Hop, snapFft, snapFft);
         const double bin = double(rate) / double(snapFft);
         std::vector<double> band;
         double four = 0.0, eight = 0.0;
@@ -530,6 +557,9 @@ std::vector<TFigure> MeasureFire(const TSoundClip& clip, double burning) {
     add("big snaps' length at -15 dB, p90 ms", length90, ">= 14 (real 17 to 95)", length90 >= 14.0);
     add("big snaps' length, p90 over median", length90 / lengthMedian, ">= 1.6 (real 2 to 2.9)",
         length90 / lengthMedian >= 1.6);
+    const double width90 = percentile(widths, 0.9);
+    add("big snaps' width at -15 dB (1 ms), p90 ms", width90, ">= 17 (real 17 to 95)",
+        width90 >= 17.0);
     const double flat = percentile(flatness, 0.5);
     add("snaps' flatness 1-10 kHz, median", flat, ">= 0.35", flat >= 0.35);
     const double pom = percentile(peakOverMedian, 0.5);

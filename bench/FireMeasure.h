@@ -16,6 +16,11 @@ struct TSoundClip {
 // not finish its size fields is read up to its end. An empty clip when it cannot be read.
 TSoundClip ReadClip(const std::string& path);
 
+// The power spectrum of count samples from from, Hann-windowed and zero-padded to size (a power of
+// two): size / 2 bins of rate / size hertz.
+std::vector<double> PowerSpectrum(const std::vector<float>& x, size_t from, size_t count,
+                                  size_t size);
+
 // One figure: its name, its value and whether it meets its target (Target empty: reported only).
 struct TFigure {
     std::string Name;

@@ -7,7 +7,10 @@
 # same way (any WAVE file; convert others first, e.g. `sox in.ogg -e floating-point out.wav`), and
 # a spectrogram of each is written beside the captures for looking at side by side. Last, every
 # figure in one table: the program at each rate and each recording side by side, "!" marking a
-# value that misses its target (the targets are each rate's, printed above).
+# value that misses its target (the targets are each rate's, printed above). With two recordings
+# or more, fire_texture then holds each capture against them: the long-term spectrum, the texture
+# statistics of a hearing model's bands and a model trained to tell them apart (bench/
+# fire_recordings.sh fetches the recordings).
 # Usage: bench/fire_sound.sh [SECONDS] [RECORDING.wav...]   (default 40 s a rate; at least 36 s
 # are needed for every lag from 5 to 30 s)
 set -euo pipefail
@@ -16,7 +19,7 @@ seconds=${1:-40}
 shift || true
 build=build/ci
 cmake --preset ci >/dev/null
-cmake --build --preset ci -j "$(nproc)" --target cindrova fire_sound_measure >/dev/null
+cmake --build --preset ci -j "$(nproc)" --target cindrova fire_sound_measure fire_texture >/dev/null
 
 out=$(mktemp -d "${TMPDIR:-/tmp}/fire-sound-XXXXXX")
 echo "captures and spectrograms in $out"
@@ -75,3 +78,11 @@ awk 'FNR == 1 { ++file }
             printf "\n"
         }
     }' $(for column in "${columns[@]}"; do echo "$out/figures-$column.txt"; done)
+
+if [ "$#" -ge 2 ]; then
+    for rate in 1 5 10; do
+        echo
+        echo "== the program at burning rate $rate against the recordings"
+        "$build/bench/fire_texture" "$out/program-rate$rate.wav" "$@" | tee "$out/texture-rate$rate.txt"
+    done
+fi

@@ -13,8 +13,10 @@ constexpr double kFromHz = 500.0, kFallHz = 750.0;
 // level, so the fizz levels off there instead of going on falling. Noise of its own, so the two
 // add without cancelling anywhere: the fizz falls evenly to a shelf and has no notch. Its weight
 // lies above 3 kHz, not at 1-3 kHz, of which a fire's bed holds little.
-constexpr double kHissFromHz = 2500.0, kHissToHz = 9000.0;
-constexpr float kHiss = 0.08f; // its amplitude against the body's noise
+constexpr double kHissFromHz = 1500.0, kHissToHz = 9000.0;
+constexpr float kHiss = 0.25f; // its amplitude against the body's noise
+// The body's share: low, so that the crackle, not the fizz, fills the middle.
+constexpr float kBody = 0.5f;
 // The level in full-scale units at 0 dB of movement, and how far it wanders either way.
 constexpr float kLevel = 0.063f;
 constexpr double kWanderDb = 3.0;
@@ -74,7 +76,8 @@ void TFireFizz::Render(float* stereo, size_t frames, float movement) {
             const float hiss = sharedHiss + kOwn * m_random.Noise();
             const float body = m_low[c].Step(m_highB[c].Step(m_high[c].Step(x)));
             stereo[2 * i + static_cast<size_t>(c)] +=
-                m_gain * (body + kHiss * m_hissLow[c].Step(m_hissHigh[c].Step(hiss))) + tick;
+                m_gain * (kBody * body + kHiss * m_hissLow[c].Step(m_hissHigh[c].Step(hiss))) +
+                tick;
         }
     }
 }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The fire's random numbers, the same with every compiler.
+// The fire's random numbers, the same with every compiler: the live fire's and the loop's.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
-// A small generator with its own distributions, so that a seed gives the same fire with every
-// compiler and standard library (the std:: distributions differ between them). It never allocates.
+// A small generator with its own distributions, so that a seed gives the same fire, and the loop
+// the same bytes, with every compiler and standard library (the std:: distributions differ between
+// them). It never allocates.
 class TFireRandom final {
 public:
     explicit TFireRandom(uint64_t seed) : m_state(seed) {}
@@ -29,11 +30,21 @@ public:
         return static_cast<float>(static_cast<int32_t>(Next() >> 32)) * (1.0f / 2147483648.0f);
     }
 
-    // Standard normal.
+    // Exponentially distributed waiting time for events that come at the given rate.
+    double WaitingTime(double ratePerSecond) { return -std::log(1.0 - Uniform()) / ratePerSecond; }
+
+    // Standard normal, made two at a time (the second kept for the next call).
     double Gauss() {
+        if (m_hasSpare) {
+            m_hasSpare = false;
+            return m_spare;
+        }
         const double u = 1.0 - Uniform();
         const double v = Uniform();
-        return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
+        const double r = std::sqrt(-2.0 * std::log(u));
+        m_spare = r * std::sin(2.0 * std::numbers::pi * v);
+        m_hasSpare = true;
+        return r * std::cos(2.0 * std::numbers::pi * v);
     }
 
     // Gamma distributed with the given shape (at least 1) and mean 1 (Marsaglia and Tsang).
@@ -56,4 +67,6 @@ public:
 
 private:
     uint64_t m_state;
+    bool m_hasSpare = false;
+    double m_spare = 0.0;
 };

@@ -7,12 +7,14 @@
 
 namespace {
 
-constexpr double kCutHz = 290.0;  // fourth order: the roar's centroid sits near 160 Hz
-constexpr double kFloorHz = 28.0; // and it reaches down to about 30 Hz
+// The roar is loudest below about 110 Hz and falls some 10-12 dB an octave above it (a second-order
+// low-pass), as a real fire's low end does; it reaches down to about 30 Hz.
+constexpr double kCutHz = 95.0, kCutQ = 0.6;
+constexpr double kFloorHz = 28.0;
 // Each ear hears the shared noise and a little of its own: the channels correlate at about 0.93.
 constexpr float kOwn = 0.27f;
 // The roar's level in full-scale units at 0 dB of movement.
-constexpr float kLevel = 0.62f;
+constexpr float kLevel = 0.95f;
 constexpr double kSwellEvery = 9.0; // seconds between swells, on average
 
 } // namespace
@@ -33,15 +35,14 @@ double TFireRoar::TWander::Step(TFireRandom& random) {
 }
 
 TFireRoar::TFireRoar(uint64_t seed, double rate)
-    : m_random(seed), m_controlRate(rate / kControlFrames), m_gust(0.8, 1.5, m_controlRate),
-      m_flutter(5.0, 1.3, m_controlRate) {
+    : m_random(seed), m_controlRate(rate / kControlFrames), m_gust(2.0, 1.4, m_controlRate),
+      m_flutter(5.0, 0.5, m_controlRate) {
     for (int c = 0; c < 2; ++c) {
         m_high[c] = TBiquad::HighPass(kFloorHz, 0.7071, rate);
-        m_lowA[c] = TBiquad::LowPass(kCutHz, 0.5412, rate);
-        m_lowB[c] = TBiquad::LowPass(kCutHz, 1.3066, rate);
+        m_low[c] = TBiquad::LowPass(kCutHz, kCutQ, rate);
     }
     // The wanders start somewhere in their range rather than all at 0 dB.
-    m_gust.Second = m_gust.First = m_random.Gauss() * 1.5 / m_gust.Scale;
+    m_gust.Second = m_gust.First = m_random.Gauss() * 1.4 / m_gust.Scale;
     m_untilSwell = m_random.Uniform(0.2, 1.0) * kSwellEvery * m_controlRate;
     m_gain = static_cast<float>(kLevel * std::pow(10.0, LevelDb() / 20.0));
 }
@@ -68,7 +69,7 @@ float TFireRoar::Movement() const {
 }
 
 float TFireRoar::Filtered(int c, float x) {
-    return m_lowB[c].Step(m_lowA[c].Step(m_high[c].Step(x)));
+    return m_low[c].Step(m_high[c].Step(x));
 }
 
 void TFireRoar::Render(float* stereo, size_t frames) {

@@ -7,9 +7,9 @@
 
 #include <cstddef>
 
-// The roar of the flames: noise below a few hundred hertz, down to about 30 Hz, nearly the same in
-// both ears, that moves on its own: slow gusts, a quicker flutter, and now and then a swell of a
-// few decibels over a second or two. It is made live from noise, so it never repeats.
+// The roar of the flames: noise loudest below about 110 Hz, falling above it, down to 30 Hz, nearly
+// the same in both ears, that moves on its own: slow gusts, a quicker flutter, and now and then a
+// swell of a few decibels over a second or two. It is made live from noise, so it never repeats.
 class TFireRoar final {
 public:
     TFireRoar(uint64_t seed, double rate);
@@ -46,5 +46,5 @@ private:
     float m_gain = 0.0f;
     size_t m_phase = 0; // frames into the current control step
     float m_step = 0.0f;
-    TBiquad m_high[2], m_lowA[2], m_lowB[2];
+    TBiquad m_high[2], m_low[2];
 };

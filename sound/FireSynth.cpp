@@ -8,10 +8,12 @@
 namespace {
 
 // Snaps per second at the slowest and the fastest fire, the middle ones nearer the fast end.
-constexpr double kSlowest = 2.8, kFastest = 11.7, kCurve = 0.7;
+constexpr double kSlowest = 3.3, kFastest = 16.5, kCurve = 1.2;
 // The longest pause between snaps: a slow fire is sparse and may rest for a second or more; from
 // the middle rate up a busy fire never pauses for more than about half a second.
-constexpr double kLongestSlow = 1.6, kLongestBusy = 0.48, kBusyFrom = 4.0 / 9.0;
+// The ticks under the snaps: hundreds a second at the slowest fire, more the busier it is.
+constexpr double kTicksAlways = 300.0, kTicksPerSnap = 200.0;
+constexpr double kLongestSlow = 1.6, kLongestBusy = 0.42, kBusyFrom = 4.0 / 9.0;
 
 float bend(float x) {
     const float size = std::abs(x);
@@ -40,7 +42,9 @@ double TFireSynth::LongestGap(double burning) {
 }
 
 void TFireSynth::SetBurning(double burning, double strength) {
-    m_snaps.SetRate(SnapRate(burning) * std::clamp(strength, 0.0, 1.0), LongestGap(burning));
+    const double snaps = SnapRate(burning) * std::clamp(strength, 0.0, 1.0);
+    m_snaps.SetRate(snaps, LongestGap(burning),
+                    (kTicksAlways + kTicksPerSnap * snaps) * std::clamp(strength, 0.0, 1.0));
 }
 
 void TFireSynth::Render(std::span<float> stereo) {

@@ -178,7 +178,7 @@ struct SnapShapes {
 
 SnapShapes snapShapes(double perSecond, double seconds) {
     TFireSnaps snaps(21, kRate);
-    snaps.SetRate(perSecond, 3.0);
+    snaps.SetRate(perSecond, 3.0, 0.0); // no ticks under them
     const auto frames = static_cast<size_t>(seconds * kRate);
     std::vector<float> stereo(2 * frames, 0.0f);
     snaps.Render(stereo.data(), frames);
@@ -255,7 +255,11 @@ TEST(FireSnaps, SomeSnapsHaveBodiesOfRingOrBurst) {
         std::count_if(shapes.bursts.begin(), shapes.bursts.end(), [](int n) { return n >= 2; });
     EXPECT_GT(double(bursts) / double(shapes.bursts.size()), 0.03);
     EXPECT_LT(double(bursts) / double(shapes.bursts.size()), 0.15);
-    EXPECT_LE(*std::max_element(shapes.bursts.begin(), shapes.bursts.end()), 5);
+    // Now and then another snap falls within a burst and adds to its count; a burst itself never
+    // holds more than five.
+    const auto crowded =
+        std::count_if(shapes.bursts.begin(), shapes.bursts.end(), [](int n) { return n > 5; });
+    EXPECT_LT(double(crowded) / double(shapes.bursts.size()), 0.03);
 }
 
 // Between the snaps, the roar carries a fizz: from 500 Hz up a small share of the bed's energy,
@@ -290,9 +294,8 @@ TEST(FireFizz, FillsTheBedEvenlyAboveTheRoar) {
     EXPECT_GE(above500, 0.015);
     EXPECT_LE(above500, 0.08);
     EXPECT_GE(10.0 * std::log10(band(1000.0, 3000.0) / band(3000.0, 8000.0)), -4.0);
-    // A fire's bed holds little at 1-3 kHz: 22 dB under the whole here, so that the program's
-    // bed, whose few quiet stretches vary from run to run, stays 20 dB under it.
-    EXPECT_LE(10.0 * std::log10(band(1000.0, 3000.0) * 2000.0 / power(left)), -22.0);
+    // A fire's bed holds little at 1-3 kHz: the recordings' beds 14 to 21 dB under the whole.
+    EXPECT_LE(10.0 * std::log10(band(1000.0, 3000.0) * 2000.0 / power(left)), -16.0);
 }
 
 TEST(FireSynth, SnapRateRisesWithTheBurningRateWithinItsRange) {
@@ -301,6 +304,32 @@ TEST(FireSynth, SnapRateRisesWithTheBurningRateWithinItsRange) {
     for (double b = 0.1; b <= 1.0; b += 0.1) {
         EXPECT_GT(TFireSynth::SnapRate(b), TFireSynth::SnapRate(b - 0.1));
     }
+}
+
+// The roar as a fire's low end sounds: loudest below about 115 Hz, falling by some 10 dB an
+// octave above it, with no hump between 150 and 420 Hz.
+TEST(FireRoar, IsLoudestBelow115HzAndFallsAboveIt) {
+    TFireRoar roar(8, kRate);
+    const size_t frames = 20 * kRate;
+    std::vector<float> stereo(2 * frames, 0.0f);
+    roar.Render(stereo.data(), frames);
+    std::vector<float> left(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        left[i] = stereo[2 * i];
+    }
+    // The power per hertz of each band, in dB.
+    auto density = [&](double lo, double hi) {
+        const std::vector<float> y = filtered(filtered(left, true, lo), false, hi);
+        double sum = 0.0;
+        for (const float v : y) {
+            sum += double(v) * v;
+        }
+        return 10.0 * std::log10(sum / (hi - lo));
+    };
+    const double below = density(60.0, 114.0);
+    EXPECT_GT(below, density(114.0, 158.0));
+    EXPECT_GE(below - density(218.0, 301.0), 12.0); // about an octave and a half above
+    EXPECT_GE(density(150.0, 210.0) - density(300.0, 420.0), 8.0); // an octave
 }
 
 // A deep roar in front, at a moderate level, under full scale however busy the fire.
@@ -319,8 +348,8 @@ TEST(FireSynth, ARoarInFrontAtAModerateLevel) {
         const double rms = 10.0 * std::log10(power / double(2 * c.left.size()));
         EXPECT_GT(rms, -30.0);
         EXPECT_LT(rms, -22.0);
-        EXPECT_LT(peak, 0.891); // -1 dBFS
-        EXPECT_GT(low / power, 0.9);
+        EXPECT_LT(peak, 0.891);      // -1 dBFS
+        EXPECT_GT(low / power, 0.5); // half of it or more the roar's, as in most of the recordings
         const double front = correlation(lowLeft, lowRight);
         EXPECT_GT(front, 0.9);
         EXPECT_LT(front, 0.97);

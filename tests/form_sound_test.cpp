@@ -95,9 +95,10 @@ double loopAt(const std::vector<double>& loop, size_t m, int rate) {
     return loop[i % loop.size()] * (1.0 - frac) + loop[(i + 1) % loop.size()] * frac;
 }
 
-// The gain the loop plays at: the capture fitted to the loop, 50 ms at a time from its start. The
-// median of the fits passes over the windows where an event sounds, as these add to the loop
-// what it does not contain.
+// The gain the loop plays at: the capture fitted to the loop by least squares, each 1 ms window
+// weighted by the inverse of what the fit leaves there. The live fire, which the loop does not
+// contain, is a carpet of ticks in the loop's band, far louder than the loop's faint fizz; the
+// weights rest the fit on the moments between its ticks, where the loop stands clear.
 double loopGain(const std::vector<float>& mono, size_t first, int rate, double seconds) {
     const std::vector<double> loop = crackleMono();
     auto fit = [&](size_t onset, size_t from, size_t to, double* correlation) {
@@ -124,14 +125,28 @@ double loopGain(const std::vector<float>& mono, size_t first, int rate, double s
             onset = at;
         }
     }
-    const auto window = static_cast<size_t>(rate / 20);
-    std::vector<double> gains;
-    for (size_t from = 0; from + window <= static_cast<size_t>(seconds * rate); from += window) {
-        gains.push_back(fit(onset, from, from + window, nullptr));
+    const size_t count =
+        std::min(static_cast<size_t>(seconds * rate), mono.size() - std::min(onset, mono.size()));
+    const auto window = static_cast<size_t>(rate / 1000);
+    // Each round weights by what the last one left over; three settle it.
+    double gain = fit(onset, 0, count, nullptr);
+    for (int round = 0; round < 3; ++round) {
+        double weightedCe = 0.0, weightedEe = 0.0;
+        for (size_t from = 0; from + window <= count; from += window) {
+            double ce = 0.0, ee = 0.0, left = 0.0;
+            for (size_t m = from; m < from + window; ++m) {
+                const double c = mono[onset + m];
+                const double e = loopAt(loop, m, rate);
+                ce += c * e;
+                ee += e * e;
+                left += (c - gain * e) * (c - gain * e);
+            }
+            weightedCe += ce / (left + 1e-30);
+            weightedEe += ee / (left + 1e-30);
+        }
+        gain = weightedCe / (weightedEe + 1e-30);
     }
-    std::nth_element(gains.begin(), gains.begin() + static_cast<long>(gains.size() / 2),
-                     gains.end());
-    return gains[gains.size() / 2];
+    return gain;
 }
 
 // The loudness envelope: the level of each 50 ms window.

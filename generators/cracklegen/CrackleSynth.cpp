@@ -26,7 +26,7 @@ std::vector<int16_t> CrackleSynth::render() {
 
     // Take away any offset the ticks leave, without a seam.
     for (auto* channel : {&m_left, &m_right}) {
-        LoopFilter::highPass(30.0, 0.7, kRate).runLooped(*channel);
+        RunLooped(TBiquadOf<double>::HighPass(30.0, 0.7, kRate), *channel);
     }
 
     // Every frame of a loop is as good a start as any other; start at an unremarkable one.
@@ -94,7 +94,7 @@ int CrackleSynth::typicalFrame() const {
 void CrackleSynth::addBed() {
     std::vector<double> common(kFrames);
     for (double& x : common) {
-        x = m_random.gauss();
+        x = m_random.Gauss();
     }
     // Each channel hears the common fizz and some of its own: they correlate at about 0.7, the
     // width of the air over a fire in front of the listener.
@@ -105,16 +105,16 @@ void CrackleSynth::addBed() {
     for (auto* channel : {&m_left, &m_right}) {
         std::vector<double> fizz(kFrames);
         for (int i = 0; i < kFrames; ++i) {
-            fizz[i] = common[i] + 0.65 * m_random.gauss();
+            fizz[i] = common[i] + 0.65 * m_random.Gauss();
         }
         // Above 4.5 kHz only: the live roar fills the low end and nothing sounds in between.
-        LoopFilter::highPass(4500.0, 0.5412, kRate).runLooped(fizz);
-        LoopFilter::highPass(4500.0, 1.3066, kRate).runLooped(fizz);
-        LoopFilter::lowPass(9000.0, 0.7071, kRate).runLooped(fizz);
+        RunLooped(TBiquadOf<double>::HighPass(4500.0, 0.5412, kRate), fizz);
+        RunLooped(TBiquadOf<double>::HighPass(4500.0, 1.3066, kRate), fizz);
+        RunLooped(TBiquadOf<double>::LowPass(9000.0, 0.7071, kRate), fizz);
 
         double phase[std::size(kCycles)];
         for (double& p : phase) {
-            p = m_random.uniform(0.0, 2.0 * kPi);
+            p = m_random.Uniform(0.0, 2.0 * kPi);
         }
         for (int i = 0; i < kFrames; ++i) {
             const double t = static_cast<double>(i) / kFrames;
@@ -141,23 +141,23 @@ void CrackleSynth::addBed() {
 void CrackleSynth::addTicks() {
     // Faint embers ticking at random, none loud enough to be told from the others: bursts of
     // noise, each sharpened by a difference into a dry tick, dying away within a millisecond.
-    double at = m_random.uniform(0.0, 0.2);
+    double at = m_random.Uniform(0.0, 0.2);
     while (at < kLoopSeconds) {
-        const double decay = m_random.logUniform(0.1, 0.5) * 0.001 * kRate;
+        const double decay = m_random.LogUniform(0.1, 0.5) * 0.001 * kRate;
         std::vector<double> tick(static_cast<size_t>(std::ceil(7.0 * decay)));
         double previous = 0.0, peak = 1e-9;
         for (size_t i = 0; i < tick.size(); ++i) {
-            const double noise = m_random.gauss();
+            const double noise = m_random.Gauss();
             tick[i] = (noise - 0.5 * previous) * std::exp(-static_cast<double>(i) / decay);
             previous = noise;
             peak = std::max(peak, std::abs(tick[i]));
         }
-        const double size = kBedRms * m_random.logUniform(6.0, 12.0);
+        const double size = kBedRms * m_random.LogUniform(6.0, 12.0);
         for (double& x : tick) {
             x *= size / peak;
         }
         addLooped(at, tick, randomPlace());
-        at += 0.03 + m_random.waitingTime(5.0);
+        at += 0.03 + m_random.WaitingTime(5.0);
     }
 }
 
@@ -173,7 +173,7 @@ void CrackleSynth::addLooped(double at, const std::vector<double>& mono, const P
 }
 
 CrackleSynth::Place CrackleSynth::randomPlace() {
-    const double pan = m_random.uniform();
+    const double pan = m_random.Uniform();
     const double angle = pan * kPi / 2.0;
     return {std::cos(angle), std::sin(angle), static_cast<int>(std::abs(pan - 0.5) * 12.0)};
 }

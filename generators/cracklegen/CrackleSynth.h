@@ -2,7 +2,7 @@
 // The crackle's synthesiser.
 #pragma once
 
-#include "LoopRandom.h"
+#include <FireRandom.h>
 
 #include <cstdint>
 #include <vector>
@@ -37,7 +37,7 @@ private:
 
     Place randomPlace();
 
-    LoopRandom m_random;
+    TFireRandom m_random;
     std::vector<double> m_left = std::vector<double>(kFrames);
     std::vector<double> m_right = std::vector<double>(kFrames);
 };
