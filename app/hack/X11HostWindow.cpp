@@ -15,17 +15,23 @@ namespace {
 
 template <typename T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
 
-// Whether the window still exists. Destroying a mapped window unmaps it first, and the server has
-// done both by the time it answers: an unmap after which the window is still there stands alone.
-bool Exists(uint32_t Window) {
-    xcb_connection_t* connection = X11Connection();
+// A window's attributes, or none where the window is missing: a missing window is an answer, not
+// a fault for Qt to report.
+TReply<xcb_get_window_attributes_reply_t> Attributes(xcb_connection_t* Connection,
+                                                     uint32_t Window) {
     xcb_generic_error_t* missing = nullptr;
-    const TReply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, Window),
+    TReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(Connection, xcb_get_window_attributes(Connection, Window),
                                         &missing),
         &std::free);
     std::free(missing);
-    return attributes != nullptr;
+    return attributes;
+}
+
+// Whether the window still exists. Destroying a mapped window unmaps it first, and the server has
+// done both by the time it answers: an unmap after which the window is still there stands alone.
+bool Exists(uint32_t Window) {
+    return Attributes(X11Connection(), Window) != nullptr;
 }
 
 } // namespace
@@ -81,13 +87,7 @@ QSize TX11HostWindow::Follow(uint32_t Window, QString& Error) {
     }
     // This program may already take events of the window (Qt does of the root window): those
     // stay selected.
-    // Errors are taken here: a missing window is an answer, not a fault for Qt to report.
-    xcb_generic_error_t* missing = nullptr;
-    const TReply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, Window),
-                                        &missing),
-        &std::free);
-    std::free(missing);
+    const auto attributes = Attributes(connection, Window);
     if (!attributes) {
         return {};
     }
@@ -104,6 +104,7 @@ QSize TX11HostWindow::Follow(uint32_t Window, QString& Error) {
     if (error) {
         return {};
     }
+    xcb_generic_error_t* missing = nullptr;
     const TReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, Window), &missing),
         &std::free);
