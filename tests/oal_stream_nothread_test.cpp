@@ -55,6 +55,9 @@ rlim_t MappedBytes() {
 // capped a megabyte above what is mapped: a thread's stack (2 MB or more) can no longer be had,
 // which is how a starved machine refuses a thread (std::thread then throws std::system_error).
 Outcome StartWithoutThreads() {
+    // One arena for every thread: a thread arena that OpenAL's mixer lets go would unmap its heap
+    // after the cap is set, and the room it leaves could hold the stream's thread after all.
+    mallopt(M_ARENA_MAX, 1);
     TOALDevice device;
     InitOpenAL(device);
     if (alcGetCurrentContext() == nullptr) {
