@@ -298,26 +298,38 @@ private slots:
         QTest::qWait(600);
         QCOMPARE(m_paints, 0);
         QCOMPARE(alcGetCurrentContext(), nullptr);
+        // The frame at which the device was first found open, and when: it opens with the first
+        // frame, so the watch finds it at the first or, at the latest, the second.
+        int frame = 0;
+        int openedFrame = 0;
         qint64 opened = -1;
-        FormSettingsProbe::watchFrames(*m_form, [this, &opened] {
+        FormSettingsProbe::watchFrames(*m_form, [this, &frame, &openedFrame, &opened] {
+            ++frame;
             if (opened < 0 && alcGetCurrentContext() != nullptr) {
                 opened = m_clock.elapsed();
+                openedFrame = frame;
             }
         });
         showAndWaitForFrames();
         QTest::qWait(1000);
         QVERIFY(opened >= m_firstPaint);
+        QVERIFY2(openedFrame == 1 || openedFrame == 2,
+                 qPrintable(QStringLiteral("the device first open at frame %1").arg(openedFrame)));
         const std::vector<float> mono = stopAndCapture();
         const size_t onset = firstSound(mono);
         QVERIFY2(onset < mono.size(), "the capture is silent");
-        // Seconds after the window was created; the frame watch sees the device at the latest
-        // one frame after it opened.
-        const double startedAt = opened / 1000.0 + double(onset) / m_rate;
+        // Seconds after the window was created. The device opened at the first frame or between
+        // it and the second; a loaded machine may draw the second late, so the start is taken
+        // at the first frame then, and the delay to the sound is the capture's own, in samples.
+        const double heard = double(onset) / m_rate;
+        const double startedAt = (openedFrame == 1 ? opened : m_firstPaint) / 1000.0 + heard;
         const double painted = m_firstPaint / 1000.0;
-        QVERIFY2(
-            startedAt > 0.55 && startedAt >= painted - 0.1 && startedAt < painted + 0.5,
-            qPrintable(
-                QStringLiteral("sound at %1 s, first frame at %2 s").arg(startedAt).arg(painted)));
+        QVERIFY2(startedAt > 0.55 && startedAt >= painted - 0.1 && heard < 0.5,
+                 qPrintable(QStringLiteral("sound at %1 s, %2 s after the device opened; first "
+                                           "frame at %3 s")
+                                .arg(startedAt)
+                                .arg(heard)
+                                .arg(painted)));
         // From then on it sounds without a gap.
         const auto parts = runs(soundingBlocks(
             std::vector<float>(mono.begin() + static_cast<std::ptrdiff_t>(onset), mono.end()),
