@@ -69,6 +69,15 @@ def saved(program):
         return dict(line.strip().split("=", 1) for line in f if "=" in line)
 
 
+def switched_once(program, spy, checks, name):
+    """Full screen came by what went before, and F11 takes it back: two switches in all."""
+    came = wait_for(program.fullscreen, WAIT)
+    program.key("F11")
+    went = wait_for(lambda: not program.fullscreen(), WAIT)
+    checks.check(name, came and went and spy.switches() == 2,
+                 f"{spy.switches()} switches; {program.wm_report()}")
+
+
 def held_switch(exe, checks, key):
     """Held, Esc or F11 switches full screen once; a tap of F11 afterwards switches back, and only
     once that is seen are the switches counted, so none still on its way is missed."""
@@ -76,12 +85,8 @@ def held_switch(exe, checks, key):
     spy = StateSpy(program)
     try:
         hold(key, HOLD)
-        came = wait_for(program.fullscreen, WAIT)
-        program.key("F11")
-        went = wait_for(lambda: not program.fullscreen(), WAIT)
-        checks.check(f"{key} held {HOLD} s switches full screen once, F11 back once",
-                     came and went and spy.switches() == 2,
-                     f"{spy.switches()} switches; {program.wm_report()}")
+        switched_once(program, spy, checks,
+                      f"{key} held {HOLD} s switches full screen once, F11 back once")
     finally:
         spy.close()
         program.close()
@@ -167,12 +172,7 @@ def esc_leaves_menu_bar(exe, checks, name, keys, escapes):
         program.key(*keys)
         for _ in range(escapes):
             program.key("Escape")
-        came = wait_for(program.fullscreen, WAIT)
-        program.key("F11")
-        went = wait_for(lambda: not program.fullscreen(), WAIT)
-        checks.check(f"{name}: only the last Esc switches full screen",
-                     came and went and spy.switches() == 2,
-                     f"{spy.switches()} switches; {program.wm_report()}")
+        switched_once(program, spy, checks, f"{name}: only the last Esc switches full screen")
     finally:
         spy.close()
         program.close()
